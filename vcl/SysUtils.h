@@ -1,0 +1,41 @@
+#pragma once
+
+#include "vcl/System.h"
+
+// The platform's exception family. Everything the program raises is an
+// Exception; the message loop and the entry's guard show its Message.
+class Exception {
+public:
+    explicit Exception(const AnsiString& Msg) : Message(Msg) {}
+    virtual ~Exception() = default;
+
+    AnsiString Message;
+};
+
+// The silent exception: it unwinds like any other, but nobody shows it.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Floating-point faults, raised where the platform's processor setting
+// (division by zero and invalid operation unmasked) would have trapped.
+class EMathError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
