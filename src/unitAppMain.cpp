@@ -79,9 +79,11 @@ void TForm1::Button3Click(TObject*)
 
 void TForm1::Button4Click(TObject*) { Close(); }
 
-void TForm1::ShowSeconds(TLabel* ResultLabel)
+void TForm1::ShowSeconds(TLabel* ResultLabel) { ResultLabel->SetCaption(ResultText(Meter.Seconds())); }
+
+AnsiString ResultText(double Seconds)
 {
     AnsiString Text;
-    Text.sprintf(ResultFormat, Meter.Seconds());
-    ResultLabel->SetCaption(Text);
+    Text.sprintf(ResultFormat, Seconds);
+    return Text;
 }

@@ -34,3 +34,7 @@ private:
 };
 
 extern TForm1* Form1;
+
+// The sentence a timed command shows: "걸린시간은 1.00123457 초 입니다.",
+// in CP949, with eight decimals and always "." as the decimal point.
+AnsiString ResultText(double Seconds);

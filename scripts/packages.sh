@@ -1,0 +1,38 @@
+# Installs the Debian packages named as arguments that are not installed
+# yet, with sudo when not run as root. Sourced by the other scripts.
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum)
+
+# What the tests need on top: a virtual X display and input for the tests
+# that run the program as a separate process, and locale data for the test
+# of a locale that writes decimals with a comma.
+TEST_PACKAGES=(xvfb xauth xdotool locales)
+
+# Configures and builds into the folder given, with any further CMake
+# options after it.
+build_project() {
+    local build_dir=$1
+    shift
+    cmake -S "$PROJECT_DIR" -B "$build_dir" "$@" >/dev/null
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,179 @@
+#include "unitAppMain.h"
+
+#include "vcl/QtPeer.h"
+
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// "걸린시간은 <seconds> 초 입니다." with eight decimals.
+const QRegularExpression Sentence(u"^걸린시간은 (-?\\d+\\.\\d{8}) 초 입니다\\.$"_qs);
+
+}  // namespace
+
+// The window as a person meets it: one form for the whole run, created
+// (and so calibrated) once, then clicked and typed at in order.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> Form;
+
+    QWidget* Window() const { return Form->Peer().Widget; }
+    QLabel* Label(const char* Name) const { return Window()->findChild<QLabel*>(Name); }
+    QPushButton* Button(const char* Name) const { return Window()->findChild<QPushButton*>(Name); }
+
+    QStringList LabelTexts() const
+    {
+        return {Label("Label1")->text(), Label("Label2")->text(), Label("Label3")->text()};
+    }
+
+    double SecondsShownBy(const char* LabelName) const
+    {
+        const QRegularExpressionMatch Match = Sentence.match(Label(LabelName)->text());
+        return Match.hasMatch() ? Match.captured(1).toDouble() : qQNaN();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Form.reset(NewForm<TForm1>(nullptr));
+        Form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    }
+
+    void calibratedBeforeShown() { QVERIFY(Form->Meter.TicksPerSecond > 0); }
+
+    void windowAsDescribed()
+    {
+        QCOMPARE(Window()->windowTitle(), QString("Form1"));
+        QCOMPARE(Window()->frameGeometry().size(), QSize(430, 205));
+        const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        QCOMPARE(Window()->frameGeometry().topLeft(),
+                 QPoint(Desktop.left() + (Desktop.width() - 430) / 2, Desktop.top() + (Desktop.height() - 205) / 2));
+        QCOMPARE(Window()->font().pixelSize(), 11);
+        QCOMPARE(Window()->devicePixelRatioF(), 1.0);
+    }
+
+    void controlsAsDescribed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Button1") << "Button1" << QRect(6, 9, 124, 25) << "sleep 1000";
+        QTest::newRow("Button2") << "Button2" << QRect(6, 42, 124, 25) << "for lool 10000000";
+        QTest::newRow("Button3") << "Button3" << QRect(6, 75, 124, 25) << "while loop 10000000";
+        QTest::newRow("Button4") << "Button4" << QRect(318, 135, 75, 25) << "Close";
+    }
+
+    void controlsAsDescribed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QPushButton* Control = Button(name.toLatin1());
+        QVERIFY(Control);
+        QCOMPARE(Control->geometry(), geometry);
+        QCOMPARE(Control->text(), caption);
+        QVERIFY(Control->isVisible());
+    }
+
+    void labelsStartWithDotsAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("Label1") << "Label1" << QPoint(144, 15);
+        QTest::newRow("Label2") << "Label2" << QPoint(144, 48);
+        QTest::newRow("Label3") << "Label3" << QPoint(144, 81);
+    }
+
+    void labelsStartWithDotsAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, place);
+        QLabel* Control = Label(name.toLatin1());
+        QVERIFY(Control);
+        QCOMPARE(Control->text(), QString("..."));
+        QCOMPARE(Control->pos(), place);
+        QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance("..."));
+        QCOMPARE(Control->focusPolicy(), Qt::NoFocus);
+    }
+
+    void eachButtonWritesOnlyItsOwnLabel_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("label");
+        QTest::newRow("for loop") << "Button2" << 1;
+        QTest::newRow("while loop") << "Button3" << 2;
+        QTest::newRow("sleep") << "Button1" << 0;
+        QTest::newRow("for loop again") << "Button2" << 1;
+    }
+
+    void eachButtonWritesOnlyItsOwnLabel()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, label);
+        const QStringList Before = LabelTexts();
+        QTest::mouseClick(Button(button.toLatin1()), Qt::LeftButton);
+        const QStringList After = LabelTexts();
+        for (int Index = 0; Index < 3; ++Index) {
+            if (Index == label)
+                QVERIFY2(Sentence.match(After[Index]).hasMatch(), qPrintable(After[Index]));
+            else
+                QCOMPARE(After[Index], Before[Index]);
+        }
+    }
+
+    void measurementsReadRight()
+    {
+        // The calibration timed the same one-second sleep.
+        const double Slept = SecondsShownBy("Label1");
+        QVERIFY2(Slept > 0.95 && Slept < 1.05, qPrintable(Label("Label1")->text()));
+        QVERIFY(SecondsShownBy("Label2") > 0);
+        QVERIFY(SecondsShownBy("Label3") > 0);
+    }
+
+    void labelFitsItsSentenceFromTheSameLeftEdge()
+    {
+        QLabel* Control = Label("Label1");
+        QCOMPARE(Control->pos(), QPoint(144, 15));
+        QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance(Control->text()));
+        QVERIFY(Control->height() >= Control->fontMetrics().height());
+        QCOMPARE(Form->Label1->Width(), Control->width());
+    }
+
+    void tabWalksTheButtonsAndSpacePressesOne()
+    {
+        QApplication::setActiveWindow(Window());
+        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        Button("Button1")->setFocus();
+        QStringList Visited;
+        for (int Press = 0; Press < 4; ++Press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Visited, QStringList({"Button2", "Button3", "Button4", "Button1"}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Form->Label2->SetCaption("...");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(Sentence.match(Label("Label2")->text()).hasMatch(), qPrintable(Label("Label2")->text()));
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+        QVERIFY(!Window()->isVisible());
+        QVERIFY(!Form->Visible());
+    }
+};
+
+VCL_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

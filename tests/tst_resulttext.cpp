@@ -1,0 +1,51 @@
+#include "unitAppMain.h"
+
+#include "vcl/QtPeer.h"
+
+#include "TestMain.h"
+
+#include <clocale>
+#include <cstdio>
+
+class TestResultText : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The test runs under a locale that writes "1,5"; the sentence must not.
+    void theLocaleWritesDecimalCommas()
+    {
+        char Written[16];
+        std::snprintf(Written, sizeof Written, "%.1f", 1.5);
+        QVERIFY2(QByteArray(Written) == "1,5",
+                 "the test needs a locale with a decimal comma (LC_ALL=de_DE.UTF-8 with its LOCPATH)");
+    }
+
+    void sentence_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rounded to eight decimals") << 1.0012345678 << u"걸린시간은 1.00123457 초 입니다."_qs;
+        QTest::newRow("leading zero") << 0.012345678 << u"걸린시간은 0.01234568 초 입니다."_qs;
+        QTest::newRow("negative") << -0.5 << u"걸린시간은 -0.50000000 초 입니다."_qs;
+        QTest::newRow("padded with zeros") << 2.0 << u"걸린시간은 2.00000000 초 입니다."_qs;
+        QTest::newRow("large") << 490072807.68674296 << u"걸린시간은 490072807.68674296 초 입니다."_qs;
+        QTest::newRow("rounds up into the units") << 0.999999996 << u"걸린시간은 1.00000000 초 입니다."_qs;
+    }
+
+    void sentence()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, shown);
+        QCOMPARE(ToQString(ResultText(seconds)), shown);
+    }
+
+    void heldAsTheCp949Bytes()
+    {
+        const AnsiString Text = ResultText(1.0);
+        const QByteArray Expected("\xb0\xc9\xb8\xb0\xbd\xc3\xb0\xa3\xc0\xba 1.00000000 \xc3\xca \xc0\xd4\xb4\xcf\xb4\xd9.");
+        QCOMPARE(QByteArray(Text.c_str(), Text.Length()), Expected);
+    }
+};
+
+VCL_TEST_MAIN(TestResultText)
+#include "tst_resulttext.moc"
