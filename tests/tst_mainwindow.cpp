@@ -59,6 +59,9 @@ private slots:
         QCOMPARE(Window()->frameGeometry().topLeft(),
                  QPoint(Desktop.left() + (Desktop.width() - 430) / 2, Desktop.top() + (Desktop.height() - 205) / 2));
         QCOMPARE(Window()->font().pixelSize(), 11);
+        const QIcon Icon = Window()->windowIcon();
+        QVERIFY(Icon.availableSizes().contains(QSize(32, 32)));
+        QCOMPARE(Icon.pixmap(32, 32).toImage().pixelColor(15, 18), QColor(Qt::black));
         QCOMPARE(Window()->devicePixelRatioF(), 1.0);
     }
 

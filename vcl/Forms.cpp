@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -322,6 +324,10 @@ void TApplication::Initialize()
     FPeer->Qt = std::make_unique<QApplication>(FArgc, FArgv);
     // The main window ends the run, not the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Windows show the application's icon, where the program carries one.
+    const QString Icon = QStringLiteral(":/icons/MAINICON");
+    if (QFile::exists(Icon))
+        QApplication::setWindowIcon(QIcon(Icon));
 }
 
 void TApplication::Run()

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs the built program as its own process on a virtual X display, the
+# way a person meets it: the window opens and the Close button ends the
+# process with status 0; a build that lacks its window description shows
+# the error, opens no window, and ends with status 1 once the box is
+# answered.
+set -euo pipefail
+program=$1
+undescribed_program=$2
+
+workdir=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+done
+[ -s "$workdir/display" ] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$workdir/display")
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+window_named() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+
+# Waits for the process and checks its exit status.
+expect_exit() {
+    local pid=$1 expected=$2 status=0
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the program did not end"; }
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+}
+
+"$program" &
+pid=$!
+window=$(window_named '^Form1$') || fail "the window did not open"
+# The Close button's centre, in the window's own pixels.
+xdotool mousemove --window "$window" 355 147 click 1
+expect_exit "$pid" 0
+echo "PASS: the Close button ends the program with status 0"
+
+"$undescribed_program" &
+pid=$!
+box=$(window_named "^$(basename "$undescribed_program")\$") || fail "no error box opened"
+if xdotool search --onlyvisible --name '^Form1$' >/dev/null; then
+    fail "a window opened although its description is missing"
+fi
+xdotool windowfocus --sync "$box" key Return
+expect_exit "$pid" 1
+echo "PASS: a missing description ends the program with status 1"

@@ -1,0 +1,99 @@
+#include "ProbeForm.h"
+#include "unitAppMain.h"
+
+#include "vcl/QtPeer.h"
+#include "vcl/Windows.h"
+
+#include "TestMain.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
+
+// Each test runs the application's one message loop, so each runs in a
+// process of its own (the test's name is its argument).
+namespace {
+
+// A click that waits in the event queue, as one made during a measurement
+// does.
+void PostClick(QWidget* Button)
+{
+    const QPointF Centre = QRectF(Button->rect()).center();
+    const QPointF Global = Button->mapToGlobal(Centre);
+    QCoreApplication::postEvent(Button, new QMouseEvent(QEvent::MouseButtonPress, Centre, Global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(Button, new QMouseEvent(QEvent::MouseButtonRelease, Centre, Global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+QWidget* WidgetOf(TControl* Control) { return Control->Peer().Widget; }
+
+}  // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closeButtonEndsTheRun()
+    {
+        Application->CreateForm(Form1);
+        bool ShownWhileRunning = false;
+        QTimer::singleShot(0, [&] {
+            ShownWhileRunning = Form1->Visible();
+            QTest::mouseClick(WidgetOf(Form1->Button4), Qt::LeftButton);
+        });
+        Application->Run();
+        QVERIFY(ShownWhileRunning);
+        QVERIFY(Application->Terminated());
+        QVERIFY(!Form1->Visible());
+    }
+
+    void closeBoxEndsTheRun()
+    {
+        Application->CreateForm(Form1);
+        // What the window system does when its close box is pressed.
+        QTimer::singleShot(0, [] { WidgetOf(Form1)->windowHandle()->close(); });
+        Application->Run();
+        QVERIFY(Application->Terminated());
+        QVERIFY(!Form1->Visible());
+    }
+
+    void clicksDuringACommandWaitAndKeepTheirOrder()
+    {
+        TProbeForm* Form = nullptr;
+        Application->CreateForm(Form);
+        Form->Actions[0] = [&] {
+            PostClick(WidgetOf(Form->Button3));
+            PostClick(WidgetOf(Form->Button2));
+            PostClick(WidgetOf(Form->Button4));
+            Sleep(200);
+            Form->Clicks.push_back("Button1 returned");
+        };
+        Form->Actions[3] = [&] { Form->Close(); };
+        QTimer::singleShot(0, [&] { QTest::mouseClick(WidgetOf(Form->Button1), Qt::LeftButton); });
+        Application->Run();
+        QCOMPARE(Form->Clicks,
+                 (std::vector<std::string>{"Button1", "Button1 returned", "Button3", "Button2", "Button4"}));
+    }
+
+    void queuedClicksEachRunAWholeMeasurement()
+    {
+        Application->CreateForm(Form1);
+        QTimer::singleShot(0, [] {
+            for (TButton* Button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4})
+                PostClick(WidgetOf(Button));
+        });
+        Application->Run();
+        const QRegularExpression Sentence(u"^걸린시간은 \\d+\\.\\d{8} 초 입니다\\.$"_qs);
+        for (TLabel* Label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
+            const QString Shown = static_cast<QLabel*>(WidgetOf(Label))->text();
+            QVERIFY2(Sentence.match(Shown).hasMatch(), qPrintable(Shown));
+        }
+        QVERIFY(!Form1->Visible());
+    }
+};
+
+VCL_TEST_MAIN(TestRun)
+#include "tst_run.moc"
