@@ -11,6 +11,7 @@ options=()
 if [ "${1:-}" = "--sanitize" ]; then
     build_dir=$PROJECT_DIR/build-sanitize
     options=(-DEXPENDTIME_SANITIZE=ON)
+    export LSAN_OPTIONS=suppressions=$PROJECT_DIR/tests/lsan.supp
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -60,3 +60,9 @@ fi
 xdotool windowfocus --sync "$box" key Return
 expect_exit "$pid" 1
 echo "PASS: a missing description ends the program with status 1"
+
+status=0
+errors=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "without a display: exit status $status, expected 1"
+grep -q "no display was found" <<<"$errors" || fail "without a display, the program said: $errors"
+echo "PASS: without a display the program says so and ends with status 1"
