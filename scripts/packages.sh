@@ -20,13 +20,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program needs.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum)
+# What building the program and its benchmarks and running the program
+# need.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum libbenchmark-dev libx11-dev)
 
 # What the tests need on top: a virtual X display and input for the tests
 # that run the program as a separate process, and locale data for the test
 # of a locale that writes decimals with a comma.
-TEST_PACKAGES=(xvfb xauth xdotool locales)
+TEST_PACKAGES=(xvfb xdotool locales binutils)
 
 # Configures and builds into the folder given, with any further CMake
 # options after it.

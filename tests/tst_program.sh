@@ -8,23 +8,8 @@ set -euo pipefail
 program=$1
 undescribed_program=$2
 
-workdir=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-[ -s "$workdir/display" ] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$workdir/display")
+source "$(dirname "$0")/../scripts/xvfb.sh"
+start_virtual_display
 unset QT_QPA_PLATFORM
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -1,0 +1,101 @@
+// Measures what the program's figures rest on: the meter's own cost, the
+// calibration's accuracy, the workloads as the handlers run them, and the
+// program's start-up.
+//
+//   bench_expendtime [--short] [--program PATH] [Google Benchmark options]
+
+#include "Benchmarks.h"
+
+#include "vcl/Forms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Prints Google Benchmark's usual lines, and keeps each run so that every
+// group can be shown again as ratios once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        ConsoleReporter::ReportRuns(Runs);
+        for (const Run& R : Runs)
+            if (!R.error_occurred && R.run_type == Run::RT_Iteration)
+                Kept.push_back(R);
+    }
+
+    void PrintRatios() const
+    {
+        std::map<std::string, std::vector<const Run*>> Groups;
+        std::vector<std::string> Order;
+        for (const Run& R : Kept) {
+            const std::string Name = R.benchmark_name();
+            const std::string Group = Name.substr(0, Name.find('/'));
+            if (!Groups.count(Group))
+                Order.push_back(Group);
+            Groups[Group].push_back(&R);
+        }
+        for (const std::string& Group : Order) {
+            const std::vector<const Run*>& Runs = Groups[Group];
+            const double Baseline = Runs.front()->GetAdjustedRealTime();
+            std::printf("\n%s (time per iteration; ratio to %s)\n", Group.c_str(),
+                        Runs.front()->benchmark_name().c_str());
+            for (const Run* R : Runs) {
+                const double Time = R->GetAdjustedRealTime();
+                std::printf("  %-46s %14.3f %-2s %8.3fx", R->benchmark_name().c_str(), Time,
+                            benchmark::GetTimeUnitString(R->time_unit), Baseline > 0 ? Time / Baseline : 0.0);
+                for (const auto& [Name, Counter] : R->counters)
+                    std::printf("  %s=%.9g", Name.c_str(), Counter.value);
+                std::printf("\n");
+            }
+        }
+    }
+
+private:
+    std::vector<Run> Kept;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    BenchOptions Options;
+    std::vector<char*> Passed{argv[0]};
+    for (int Index = 1; Index < argc; ++Index) {
+        if (std::strcmp(argv[Index], "--short") == 0)
+            Options.Short = true;
+        else if (std::strcmp(argv[Index], "--program") == 0 && Index + 1 < argc)
+            Options.Program = argv[++Index];
+        else
+            Passed.push_back(argv[Index]);
+    }
+    int PassedCount = static_cast<int>(Passed.size());
+    Passed.push_back(nullptr);
+    benchmark::Initialize(&PassedCount, Passed.data());
+    if (benchmark::ReportUnrecognizedArguments(PassedCount, Passed.data()))
+        return 1;
+
+    // The workloads run in a real window, headless.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int ApplicationArgc = 1;
+    TApplication Application(ApplicationArgc, argv);
+    Application.Initialize();
+
+    RegisterCounterPairs(Options);
+    RegisterCalibration(Options);
+    RegisterWorkloads(Options);
+    RegisterStartup(Options);
+
+    RatioReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    Reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
