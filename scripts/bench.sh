@@ -5,7 +5,7 @@
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/packages.sh"
-source "$PROJECT_DIR/scripts/xvfb.sh"
+source "$PROJECT_DIR/scripts/display.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb
 build_project "$PROJECT_DIR/build"

@@ -24,10 +24,12 @@ ensure_packages() {
 # need.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum libbenchmark-dev libx11-dev)
 
-# What the tests need on top: a virtual X display and input for the tests
-# that run the program as a separate process, and locale data for the test
-# of a locale that writes decimals with a comma.
-TEST_PACKAGES=(xvfb xdotool locales binutils)
+# What the tests need on top: a virtual X display, a window manager, X
+# input and screen reading for the tests that run the program as a person
+# would; locale data for the test of a locale that writes decimals with a
+# comma; objdump for the check of the compiled loops; and what building and
+# checking the Debian package takes.
+TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils dpkg-dev desktop-file-utils)
 
 # Configures and builds into the folder given, with any further CMake
 # options after it.

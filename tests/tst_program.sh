@@ -8,13 +8,11 @@ set -euo pipefail
 program=$1
 undescribed_program=$2
 
-source "$(dirname "$0")/../scripts/xvfb.sh"
+source "$(dirname "$0")/../scripts/display.sh"
 start_virtual_display
 unset QT_QPA_PLATFORM
 
 fail() { echo "FAIL: $*"; exit 1; }
-
-window_named() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 
 # Waits for the process and checks its exit status.
 expect_exit() {
@@ -30,15 +28,15 @@ expect_exit() {
 
 "$program" &
 pid=$!
-window=$(window_named '^Form1$') || fail "the window did not open"
+window=$(wait_for_window Form1) || fail "the window did not open"
 # The Close button's centre, in the window's own pixels.
-xdotool mousemove --window "$window" 355 147 click 1
+click_in_window "$window" 355 147
 expect_exit "$pid" 0
 echo "PASS: the Close button ends the program with status 0"
 
 "$undescribed_program" &
 pid=$!
-box=$(window_named "^$(basename "$undescribed_program")\$") || fail "no error box opened"
+box=$(wait_for_window "$(basename "$undescribed_program")") || fail "no error box opened"
 if xdotool search --onlyvisible --name '^Form1$' >/dev/null; then
     fail "a window opened although its description is missing"
 fi

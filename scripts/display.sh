@@ -1,0 +1,108 @@
+# A private virtual X display for the calling script, with helpers to run
+# the program on it as a person would. Sourced by the scripts that need one;
+# everything started here is stopped when the script exits.
+
+# Starts Xvfb on a display number it picks free itself and exports DISPLAY.
+start_virtual_display() {
+    VIRTUAL_DISPLAY_DIR=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp \
+        3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1 &
+    VIRTUAL_DISPLAY_PID=$!
+    trap stop_virtual_display EXIT
+    local _
+    for _ in $(seq 100); do
+        [ -s "$VIRTUAL_DISPLAY_DIR/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$VIRTUAL_DISPLAY_DIR/display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$VIRTUAL_DISPLAY_DIR/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=:$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")
+}
+
+# Starts openbox on the virtual display, with a home of its own, and waits
+# until it manages the screen.
+start_window_manager() {
+    mkdir -p "$VIRTUAL_DISPLAY_DIR/home"
+    HOME=$VIRTUAL_DISPLAY_DIR/home XDG_CONFIG_HOME=$VIRTUAL_DISPLAY_DIR/home/.config \
+        openbox >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
+    WINDOW_MANAGER_PID=$!
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start:" >&2
+    cat "$VIRTUAL_DISPLAY_DIR/openbox.log" >&2
+    return 1
+}
+
+stop_virtual_display() {
+    local pid
+    for pid in "${WINDOW_MANAGER_PID:-}" "${VIRTUAL_DISPLAY_PID:-}"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    WINDOW_MANAGER_PID=
+    VIRTUAL_DISPLAY_PID=
+    rm -rf "${VIRTUAL_DISPLAY_DIR:-}"
+}
+
+# The id of the visible window with exactly this title, waiting for it up
+# to 20 seconds.
+wait_for_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+
+# The window's inside on the screen: "x y width height".
+window_client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The window manager's frame around it: "left right top bottom".
+window_frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','
+}
+
+# Clicks at a point of the window, in the window's own pixels.
+click_in_window() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# How dark a strip of the screen is, on a scale of 0 (white) to 1 (black).
+screen_darkness() {
+    import -window root -crop "$3x$4+$1+$2" +repage -colorspace Gray -format "%[fx:1-mean]" info:
+}
+
+# Clicks the three measurement buttons at their places and waits, up to 20
+# seconds, until each result label's strip has changed from "...".
+click_through_measurements() {
+    local window=$1 x y _
+    read -r x y _ < <(window_client_geometry "$window")
+    local rows=(15 48 81) before=() row
+    for row in "${rows[@]}"; do
+        before+=("$(screen_darkness $((x + 170)) $((y + row)) 200 13)")
+    done
+    click_in_window "$window" 68 21
+    click_in_window "$window" 68 54
+    click_in_window "$window" 68 87
+    local index changed
+    for _ in $(seq 100); do
+        changed=0
+        for index in 0 1 2; do
+            [ "$(screen_darkness $((x + 170)) $((y + rows[index])) 200 13)" != "${before[index]}" ] &&
+                changed=$((changed + 1))
+        done
+        [ "$changed" -eq 3 ] && return 0
+        sleep 0.2
+    done
+    echo "the result labels did not change after the clicks" >&2
+    return 1
+}
+
+# Saves the window with its frame as a PNG.
+save_window_picture() {
+    import -frame -window "$1" "$2"
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The program on a real X server under a real window manager, driven by
+# real X input: its window maps after the calibration, titled "Form1",
+# 430 x 205 outside its frame and centred on the screen; the three
+# measurement buttons, clicked at their places, fill their labels; and it
+# ends with status 0 both by its Close button and by the window manager's
+# close request. Leaves a screenshot in the folder given.
+set -euo pipefail
+program=$1
+screenshots=$2
+source "$(dirname "$0")/../scripts/display.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect_exit() {
+    local pid=$1 status=0 _
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the program did not end"; }
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+}
+
+start_virtual_display 1024x768x24
+start_window_manager
+unset QT_QPA_PLATFORM
+mkdir -p "$screenshots"
+
+started=$(date +%s.%N)
+"$program" &
+pid=$!
+window=$(wait_for_window Form1) || fail "no window titled Form1 appeared"
+mapped_after=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+echo "the window mapped after $mapped_after s"
+# The calibration sleeps a second before the window is shown.
+awk -v t="$mapped_after" 'BEGIN {exit !(t >= 1.0)}' || fail "the window appeared before the calibration could end"
+
+read -r x y width height < <(window_client_geometry "$window")
+read -r left right top bottom < <(window_frame_extents "$window")
+outer="$((width + left + right))x$((height + top + bottom))"
+[ "$outer" = "430x205" ] || fail "outer size $outer, expected 430x205"
+corner="$((x - left)),$((y - top))"
+[ "$corner" = "297,281" ] || fail "outer corner at $corner, expected 297,281 (centred on 1024x768)"
+echo "PASS: Form1 maps after the calibration, 430x205 with its frame, centred"
+
+click_through_measurements "$window" || fail "the measurements did not show"
+save_window_picture "$window" "$screenshots/desktop.png"
+echo "PASS: the three measurements show (screenshot: $screenshots/desktop.png)"
+click_in_window "$window" 355 147
+expect_exit "$pid"
+echo "PASS: the Close button ends the program with status 0"
+
+"$program" &
+pid=$!
+wait_for_window Form1 >/dev/null || fail "the window did not open again"
+wmctrl -c Form1
+expect_exit "$pid"
+echo "PASS: the window manager's close request ends the program with status 0"
