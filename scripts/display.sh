@@ -106,3 +106,22 @@ click_through_measurements() {
 save_window_picture() {
     import -frame -window "$1" "$2"
 }
+
+# Runs the program on a fresh virtual display under a window manager, clicks
+# through the three measurements, saves a picture of the window, and closes
+# it with its Close button. Returns the program's exit status.
+demonstrate_program() {
+    local program=$1 picture=$2
+    start_virtual_display
+    start_window_manager
+    env -u QT_QPA_PLATFORM "$program" &
+    local pid=$! window status=0
+    window=$(wait_for_window Form1) || { kill "$pid"; echo "the window did not open" >&2; return 1; }
+    click_through_measurements "$window" || { kill "$pid"; return 1; }
+    mkdir -p "$(dirname "$picture")"
+    save_window_picture "$window" "$picture"
+    click_in_window "$window" 355 147
+    wait "$pid" || status=$?
+    stop_virtual_display
+    return "$status"
+}
