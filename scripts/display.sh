@@ -66,6 +66,22 @@ window_frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','
 }
 
+# Waits up to 10 seconds for the process to end, and checks its exit status.
+expect_exit_status() {
+    local pid=$1 expected=$2 status=0 _
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        echo "FAIL: the program did not end"
+        return 1
+    fi
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || { echo "FAIL: exit status $status, expected $expected"; return 1; }
+}
+
 # Clicks at a point of the window, in the window's own pixels.
 click_in_window() {
     xdotool mousemove --window "$1" "$2" "$3" click 1

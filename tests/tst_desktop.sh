@@ -12,16 +12,6 @@ source "$(dirname "$0")/../scripts/display.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-expect_exit() {
-    local pid=$1 status=0 _
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the program did not end"; }
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
-}
 
 start_virtual_display 1024x768x24
 start_window_manager
@@ -49,12 +39,12 @@ click_through_measurements "$window" || fail "the measurements did not show"
 save_window_picture "$window" "$screenshots/desktop.png"
 echo "PASS: the three measurements show (screenshot: $screenshots/desktop.png)"
 click_in_window "$window" 355 147
-expect_exit "$pid"
+expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the Close button ends the program with status 0"
 
 "$program" &
 pid=$!
 wait_for_window Form1 >/dev/null || fail "the window did not open again"
 wmctrl -c Form1
-expect_exit "$pid"
+expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the window manager's close request ends the program with status 0"

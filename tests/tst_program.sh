@@ -14,24 +14,13 @@ unset QT_QPA_PLATFORM
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits for the process and checks its exit status.
-expect_exit() {
-    local pid=$1 expected=$2 status=0
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the program did not end"; }
-    wait "$pid" || status=$?
-    [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
-}
 
 "$program" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open"
 # The Close button's centre, in the window's own pixels.
 click_in_window "$window" 355 147
-expect_exit "$pid" 0
+expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the Close button ends the program with status 0"
 
 "$undescribed_program" &
@@ -41,7 +30,7 @@ if xdotool search --onlyvisible --name '^Form1$' >/dev/null; then
     fail "a window opened although its description is missing"
 fi
 xdotool windowfocus --sync "$box" key Return
-expect_exit "$pid" 1
+expect_exit_status "$pid" 1 || exit 1
 echo "PASS: a missing description ends the program with status 1"
 
 status=0

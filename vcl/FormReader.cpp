@@ -6,18 +6,18 @@
 #include <QFile>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
-std::unique_ptr<TControl> NewControl(const AnsiString& ClassName, TForm& Owner)
+// A new control of the class named, owned by the form.
+TControl& NewControl(const AnsiString& ClassName, TForm& Owner)
 {
     if (ClassName == "TLabel")
-        return std::make_unique<TLabel>(&Owner);
+        return *new TLabel(&Owner);
     if (ClassName == "TButton")
-        return std::make_unique<TButton>(&Owner);
+        return *new TButton(&Owner);
     throw EReadError(AnsiString("Class ") + ClassName + " not found");
 }
 
@@ -64,8 +64,7 @@ private:
         if (Field == Published.Fields.end())
             Fail(Description.Name, Published.ClassName + " publishes no field " + Description.Name);
 
-        std::unique_ptr<TControl> Made = NewControl(Description.ClassName, Form);
-        TControl& Control = *Made.release();  // owned by the form from here on
+        TControl& Control = NewControl(Description.ClassName, Form);
         Control.SetName(Description.Name);
         Control.SetParent(&Form);
         ReadProperties(Control, Description);
