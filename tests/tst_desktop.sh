@@ -12,6 +12,22 @@ source "$(dirname "$0")/../scripts/display.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+outer_size() {
+    local x y width height left right top bottom
+    read -r x y width height < <(window_client_geometry "$1")
+    read -r left right top bottom < <(window_frame_extents "$1")
+    echo "$((width + left + right))x$((height + top + bottom))"
+}
+
+# Waits up to 5 seconds for the window's outer size to become the one given.
+expect_outer_size() {
+    local _
+    for _ in $(seq 50); do
+        [ "$(outer_size "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "outer size $(outer_size "$1"), expected $2"
+}
 
 start_virtual_display 1024x768x24
 start_window_manager
@@ -27,10 +43,9 @@ echo "the window mapped after $mapped_after s"
 # The calibration sleeps a second before the window is shown.
 awk -v t="$mapped_after" 'BEGIN {exit !(t >= 1.0)}' || fail "the window appeared before the calibration could end"
 
-read -r x y width height < <(window_client_geometry "$window")
-read -r left right top bottom < <(window_frame_extents "$window")
-outer="$((width + left + right))x$((height + top + bottom))"
-[ "$outer" = "430x205" ] || fail "outer size $outer, expected 430x205"
+expect_outer_size "$window" 430x205
+read -r x y _ _ < <(window_client_geometry "$window")
+read -r left _ top _ < <(window_frame_extents "$window")
 corner="$((x - left)),$((y - top))"
 [ "$corner" = "297,281" ] || fail "outer corner at $corner, expected 297,281 (centred on 1024x768)"
 echo "PASS: Form1 maps after the calibration, 430x205 with its frame, centred"
@@ -44,7 +59,12 @@ echo "PASS: the Close button ends the program with status 0"
 
 "$program" &
 pid=$!
-wait_for_window Form1 >/dev/null || fail "the window did not open again"
+window=$(wait_for_window Form1) || fail "the window did not open again"
+wmctrl -r Form1 -b add,maximized_vert,maximized_horz
+expect_outer_size "$window" 1024x768
+wmctrl -r Form1 -b remove,maximized_vert,maximized_horz
+expect_outer_size "$window" 430x205
+echo "PASS: the window maximises to the screen and comes back to 430x205"
 wmctrl -c Form1
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the window manager's close request ends the program with status 0"

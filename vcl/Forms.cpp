@@ -22,7 +22,7 @@ TApplication* Application = nullptr;
 namespace {
 
 // The form's window. It tells the form when the window system closes it,
-// and when the frame around it becomes known or the user moves it.
+// and when the frame around it first becomes known.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(TForm& AForm) : Form(AForm) {}
@@ -34,31 +34,25 @@ protected:
         Form.WindowClosed();
     }
 
+    // Once, when the window manager first puts its frame around the
+    // window: later changes of the frame (maximising, a new theme) are the
+    // window manager's and the user's business.
     bool event(QEvent* Event) override
     {
         const bool Handled = QWidget::event(Event);
         const QEvent::Type Type = Event->type();
-        if (Type == QEvent::Show || Type == QEvent::Move || Type == QEvent::Resize) {
-            const QMargins Frame = FrameMargins();
-            if (Frame != KnownFrame) {
-                KnownFrame = Frame;
-                Form.FrameKnown();
-            }
+        if (!FrameSettled && (Type == QEvent::Show || Type == QEvent::Move || Type == QEvent::Resize) &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+            frameGeometry().size() != size()) {
+            FrameSettled = true;
+            Form.FrameKnown();
         }
         return Handled;
     }
 
 private:
-    QMargins FrameMargins() const
-    {
-        const QRect Outer = frameGeometry();
-        const QRect Inner = geometry();
-        return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
-                Outer.bottom() - Inner.bottom()};
-    }
-
     TForm& Form;
-    QMargins KnownFrame;
+    bool FrameSettled = false;
 };
 
 std::unique_ptr<TControlPeer> NewFormPeer(TForm& Form)
