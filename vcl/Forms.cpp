@@ -155,6 +155,7 @@ bool TForm::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
 {
     if (Name == "Color") {
         FColor = ColorNamed(Value.AsIdentifier());
+        ApplyAppearance();
     } else if (Name == "Position") {
         const AnsiString Word = Value.AsIdentifier();
         if (Word == "poDesigned")
@@ -175,10 +176,13 @@ bool TForm::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
         FPixelsPerInch = Value.AsInteger();
     } else if (Name == "TextHeight") {
         FTextHeight = Value.AsInteger();
-    } else if (!ReadFontProperty(Name, Value)) {
+    } else if (ReadFontProperty(Name, Value)) {
+        // Applied at once, so that the controls read after it measure
+        // their captions in it.
+        ApplyAppearance();
+    } else {
         return TControl::ReadProperty(Name, Value);
     }
-    ApplyAppearance();
     return true;
 }
 
