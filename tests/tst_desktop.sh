@@ -68,3 +68,13 @@ echo "PASS: the window maximises to the screen and comes back to 430x205"
 wmctrl -c Form1
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the window manager's close request ends the program with status 0"
+
+# Qt's own command-line options still apply to the window.
+"$program" -qwindowgeometry 600x300+10+10 -qwindowtitle Asked &
+pid=$!
+window=$(wait_for_window Asked) || fail "the window did not take the title asked for"
+read -r _ _ width height < <(window_client_geometry "$window")
+[ "${width}x$height" = "600x300" ] || fail "size ${width}x$height, expected the 600x300 asked for"
+click_in_window "$window" 355 147
+expect_exit_status "$pid" 0 || exit 1
+echo "PASS: Qt's -qwindowgeometry and -qwindowtitle are honoured"

@@ -35,17 +35,20 @@ protected:
     }
 
     // Once, when the window manager first puts its frame around the
-    // window: later changes of the frame (maximising, a new theme) are the
-    // window manager's and the user's business.
+    // window, and only while the window still has the size the form gave
+    // it: a size asked for on the command line (-qwindowgeometry), and
+    // later changes of the frame (maximising, a new theme), belong to the
+    // user and the window manager.
     bool event(QEvent* Event) override
     {
         const bool Handled = QWidget::event(Event);
         const QEvent::Type Type = Event->type();
         if (!FrameSettled && (Type == QEvent::Show || Type == QEvent::Move || Type == QEvent::Resize) &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
             frameGeometry().size() != size()) {
             FrameSettled = true;
-            Form.FrameKnown();
+            if (size() == QSize(Form.Width(), Form.Height()) &&
+                !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                Form.FrameKnown();
         }
         return Handled;
     }
