@@ -85,8 +85,8 @@ int main(int argc, char** argv)
     // The workloads run in a real window, headless.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int ApplicationArgc = 1;
-    TApplication Application(ApplicationArgc, argv);
-    Application.Initialize();
+    TApplication BenchApplication(ApplicationArgc, argv);
+    BenchApplication.Initialize();
 
     RegisterCounterPairs(Options);
     RegisterCalibration(Options);
