@@ -216,29 +216,29 @@ private:
     static AnsiString ToAnsi(const std::string& S) { return AnsiString(S.data(), S.size()); }
 };
 
-[[noreturn]] void InvalidValue() { throw EReadError("Invalid property value"); }
-
 }  // namespace
+
+void InvalidPropertyValue() { throw EReadError("Invalid property value"); }
 
 int TPropertyValue::AsInteger() const
 {
     if (Kind != TKind::Integer || Integer < std::numeric_limits<int>::min() ||
         Integer > std::numeric_limits<int>::max())
-        InvalidValue();
+        InvalidPropertyValue();
     return static_cast<int>(Integer);
 }
 
 AnsiString TPropertyValue::AsString() const
 {
     if (Kind != TKind::String)
-        InvalidValue();
+        InvalidPropertyValue();
     return Text;
 }
 
 AnsiString TPropertyValue::AsIdentifier() const
 {
     if (Kind != TKind::Identifier)
-        InvalidValue();
+        InvalidPropertyValue();
     return Text;
 }
 
@@ -249,13 +249,13 @@ bool TPropertyValue::AsBoolean() const
         return true;
     if (Word == "False")
         return false;
-    InvalidValue();
+    InvalidPropertyValue();
 }
 
 const std::vector<AnsiString>& TPropertyValue::AsSet() const
 {
     if (Kind != TKind::Set)
-        InvalidValue();
+        InvalidPropertyValue();
     return Items;
 }
 

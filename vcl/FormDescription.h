@@ -49,6 +49,10 @@ struct TObjectDescription {
     int Line = 0;
 };
 
+// Raises EReadError("Invalid property value"): a property of a known name
+// given a value it cannot take.
+[[noreturn]] void InvalidPropertyValue();
+
 // Reads one description; a text that does not follow the form above
 // raises EReadError naming the line.
 TObjectDescription ParseDescription(const AnsiString& Text);

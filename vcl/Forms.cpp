@@ -82,7 +82,7 @@ TColor ColorNamed(const AnsiString& Name)
         return TColor::clBtnFace;
     if (Name == "clWindowText")
         return TColor::clWindowText;
-    throw EReadError("Invalid property value");
+    InvalidPropertyValue();
 }
 
 std::vector<TButton*> ButtonsInTabOrder(const TForm& Form)
@@ -166,7 +166,7 @@ bool TForm::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
         else if (Word == "poDesktopCenter")
             FPosition = TPosition::poDesktopCenter;
         else
-            throw EReadError("Invalid property value");
+            InvalidPropertyValue();
     } else if (Name == "Scaled") {
         // This layer never rescales a form for the screen's density.
         if (Value.AsBoolean())
@@ -196,7 +196,7 @@ bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value
     } else if (Name == "Font.Height") {
         const int Height = Value.AsInteger();
         if (Height == 0)
-            throw EReadError("Invalid property value");
+            InvalidPropertyValue();
         FFont.Height = Height;
     } else if (Name == "Font.Color") {
         FFont.Color = ColorNamed(Value.AsIdentifier());
@@ -207,7 +207,7 @@ bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value
         else if (Word == "DEFAULT_CHARSET")
             FFont.Charset = TFontCharset::DEFAULT_CHARSET;
         else
-            throw EReadError("Invalid property value");
+            InvalidPropertyValue();
     } else if (Name == "Font.Style") {
         TFont Styled = FFont;
         Styled.Bold = Styled.Italic = Styled.Underline = Styled.StrikeOut = false;
@@ -221,7 +221,7 @@ bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value
             else if (Style == "fsStrikeOut")
                 Styled.StrikeOut = true;
             else
-                throw EReadError("Invalid property value");
+                InvalidPropertyValue();
         }
         FFont = Styled;
     } else {

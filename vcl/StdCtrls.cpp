@@ -79,7 +79,7 @@ bool TButton::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
     if (Name == "TabOrder") {
         const int Order = Value.AsInteger();
         if (Order < 0)
-            throw EReadError("Invalid property value");
+            InvalidPropertyValue();
         FTabOrder = Order;
         return true;
     }
