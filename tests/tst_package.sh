@@ -39,7 +39,5 @@ PATH="$work/root/usr/bin:$PATH" $command &
 pid=$!
 window=$(wait_for_window Form1) || fail "the desktop entry's command '$command' opened no window"
 click_in_window "$window" 355 147
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the desktop entry's command runs the program"
