@@ -1,6 +1,7 @@
 #include "unitAppMain.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Startup.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ int ApplicationEntry()
         Application->Run();
     } catch (Exception& E) {
         Application->ShowException(&E);
+    } catch (const std::exception& E) {
+        Exception Converted(E.what());
+        Application->ShowException(&Converted);
     } catch (...) {
         Exception Unknown("");
         Application->ShowException(&Unknown);

@@ -1,6 +1,6 @@
 #include "ProbeForm.h"
 
-#include "vcl/QtPeer.h"
+#include "Widgets.h"
 
 #include "ErrorBoxes.h"
 #include "TestMain.h"
@@ -29,7 +29,7 @@ class TestErrorBox : public QObject {
 
     std::unique_ptr<TProbeForm> Form;
 
-    void Click(TButton* Button) { QTest::mouseClick(Button->Peer().Widget, Qt::LeftButton); }
+    void Click(TButton* Button) { QTest::mouseClick(WidgetOf(Button), Qt::LeftButton); }
 
     // A shown probe form whose fourth button proves it still answers.
     bool OpenProbe()
@@ -37,7 +37,7 @@ class TestErrorBox : public QObject {
         Form.reset(NewForm<TProbeForm>(nullptr));
         Form->Actions[3] = [this] { Form->Label1->SetCaption("still here"); };
         Form->Show();
-        return QTest::qWaitForWindowExposed(Form->Peer().Widget);
+        return QTest::qWaitForWindowExposed(WidgetOf(Form.get()));
     }
 
     QByteArray ProbeLabel() const { return Form->Label1->Caption().c_str(); }

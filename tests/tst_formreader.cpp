@@ -1,7 +1,7 @@
 #include "ProbeForm.h"
 
 #include "vcl/FormReader.h"
-#include "vcl/QtPeer.h"
+#include "Widgets.h"
 
 #include "TestMain.h"
 
@@ -45,7 +45,7 @@ QByteArray MessageOfReading(const QByteArray& Description)
 {
     TProbeForm Form(nullptr);
     try {
-        ReadForm(Form, AnsiString(Description.constData(), static_cast<std::size_t>(Description.size())),
+        ReadComponent(Form, AnsiString(Description.constData(), static_cast<std::size_t>(Description.size())),
                  TProbeForm::Published);
     } catch (const Exception& E) {
         return E.Message.c_str();
@@ -153,17 +153,17 @@ private slots:
     void bindsMembersAndHandlersByName()
     {
         TProbeForm Form(nullptr);
-        ReadForm(Form, ProbeDescription, TProbeForm::Published);
+        ReadComponent(Form, ProbeDescription, TProbeForm::Published);
         QVERIFY(Form.Label1 && Form.Button1 && Form.Button2 && Form.Button3 && Form.Button4);
         QCOMPARE(QByteArray(Form.Button3->Name().c_str()), "Button3");
-        QTest::mouseClick(Form.Button1->Peer().Widget, Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(Form.Button1), Qt::LeftButton);
         QCOMPARE(Form.Clicks, std::vector<std::string>{"Button1"});
         // Button2 binds no handler: a click does nothing.
-        QTest::mouseClick(Form.Button2->Peer().Widget, Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(Form.Button2), Qt::LeftButton);
         QCOMPARE(Form.Clicks.size(), 1u);
         // Only loading fires OnCreate, once the reading is done.
         QVERIFY(Form.OnCreate);
-        QCOMPARE(Form.Peer().Widget->windowTitle(), QString("it's a probe"));
+        QCOMPARE(WidgetOf(&Form)->windowTitle(), QString("it's a probe"));
     }
 
     void loadsTheDescriptionFromTheResourceOfTheClassName()

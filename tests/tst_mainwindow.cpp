@@ -1,6 +1,6 @@
 #include "unitAppMain.h"
 
-#include "vcl/QtPeer.h"
+#include "Widgets.h"
 
 #include "TestMain.h"
 
@@ -26,7 +26,7 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<TForm1> Form;
 
-    QWidget* Window() const { return Form->Peer().Widget; }
+    QWidget* Window() const { return WidgetOf(Form.get()); }
     QLabel* Label(const char* Name) const { return Window()->findChild<QLabel*>(Name); }
     QPushButton* Button(const char* Name) const { return Window()->findChild<QPushButton*>(Name); }
 

@@ -1,6 +1,6 @@
 #include "unitAppMain.h"
 
-#include "vcl/QtPeer.h"
+#include "Widgets.h"
 
 #include "TestMain.h"
 

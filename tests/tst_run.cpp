@@ -1,7 +1,7 @@
 #include "ProbeForm.h"
 #include "unitAppMain.h"
 
-#include "vcl/QtPeer.h"
+#include "Widgets.h"
 #include "vcl/Windows.h"
 
 #include "TestMain.h"
@@ -27,8 +27,6 @@ void PostClick(QWidget* Button)
     QCoreApplication::postEvent(Button, new QMouseEvent(QEvent::MouseButtonRelease, Centre, Global, Qt::LeftButton,
                                                         Qt::NoButton, Qt::NoModifier));
 }
-
-QWidget* WidgetOf(TControl* Control) { return Control->Peer().Widget; }
 
 }  // namespace
 

@@ -1,6 +1,31 @@
 #include "vcl/Classes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+void (*ApplicationHandleException)(Exception& E) = nullptr;
+
+namespace {
+
+std::map<std::string, TComponentFactory>& ClassRegistry()
+{
+    // Built on first use: units register from their static initialisers,
+    // in an order nobody controls.
+    static std::map<std::string, TComponentFactory> Registry;
+    return Registry;
+}
+
+void HandleEscaped(Exception& E)
+{
+    if (ApplicationHandleException)
+        ApplicationHandleException(E);
+    else
+        std::fprintf(stderr, "%s\n", E.Message.c_str());
+}
+
+}  // namespace
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 {
@@ -32,9 +57,47 @@ TComponent* TComponent::FindComponent(const AnsiString& ComponentName) const
     return Found == FComponents.end() ? nullptr : *Found;
 }
 
+bool TComponent::ReadProperty(const AnsiString&, const TPropertyValue&) { return false; }
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+TNotifyEvent* TComponent::FindEvent(const AnsiString&) { return nullptr; }
+
+void TComponent::Loaded() {}
+
 void TComponent::DestroyComponents()
 {
     // Newest first, and each one leaves the list as it goes.
     while (!FComponents.empty())
         delete FComponents.back();
+}
+
+void RegisterClass(const AnsiString& ClassName, TComponentFactory Create)
+{
+    ClassRegistry()[ClassName.c_str()] = Create;
+}
+
+TComponent& CreateComponent(const AnsiString& ClassName, TComponent* Owner)
+{
+    const auto Found = ClassRegistry().find(ClassName.c_str());
+    if (Found == ClassRegistry().end())
+        throw EClassNotFound(AnsiString("Class ") + ClassName + " not found");
+    return *Found->second(Owner);
+}
+
+void DispatchEvent(const TNotifyEvent& Event, TObject* Sender)
+{
+    if (!Event)
+        return;
+    try {
+        Event(Sender);
+    } catch (Exception& E) {
+        HandleEscaped(E);
+    } catch (const std::exception& E) {
+        Exception Converted(E.what());
+        HandleEscaped(Converted);
+    } catch (...) {
+        Exception Unknown("");
+        HandleEscaped(Unknown);
+    }
 }

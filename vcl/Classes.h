@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vcl/FormDescription.h"
 #include "vcl/SysUtils.h"
 #include "vcl/System.h"
 
@@ -10,15 +11,15 @@
 // with the form it belongs to. Sender is the object that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A window description that cannot be read as it stands.
-class EReadError : public Exception {
+class EResNotFound : public Exception {
 public:
     using Exception::Exception;
 };
 
-class EResNotFound : public Exception {
+// A class name that no unit has registered.
+class EClassNotFound : public EReadError {
 public:
-    using Exception::Exception;
+    using EReadError::EReadError;
 };
 
 // A component owns the components created with it as their owner and
@@ -36,6 +37,15 @@ public:
     TComponent* Components(int Index) const { return FComponents.at(static_cast<std::size_t>(Index)); }
     TComponent* FindComponent(const AnsiString& ComponentName) const;
 
+    // The window description's side of a component: each property it
+    // names, the component it is nested in, each event it binds, and the
+    // end of the reading. ReadProperty answers false for a property the
+    // component does not have; FindEvent nullptr for an event.
+    virtual bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value);
+    virtual void SetParentComponent(TComponent* Parent);
+    virtual TNotifyEvent* FindEvent(const AnsiString& EventName);
+    virtual void Loaded();
+
 protected:
     void DestroyComponents();
 
@@ -44,3 +54,29 @@ private:
     AnsiString FName;
     std::vector<TComponent*> FComponents;
 };
+
+// The classes a description may name, each registered by the unit that
+// defines it.
+using TComponentFactory = TComponent* (*)(TComponent* Owner);
+void RegisterClass(const AnsiString& ClassName, TComponentFactory Create);
+// A new component of the class registered under the name, owned by Owner;
+// EClassNotFound when no unit registered it.
+TComponent& CreateComponent(const AnsiString& ClassName, TComponent* Owner);
+
+template <class TComponentClass>
+struct TClassRegistration {
+    explicit TClassRegistration(const char* ClassName)
+    {
+        RegisterClass(ClassName, [](TComponent* Owner) -> TComponent* { return new TComponentClass(Owner); });
+    }
+};
+
+// Where an exception that escaped an event handler goes: the application
+// object installs its handling here, so that nothing a handler throws
+// passes into the window system's event dispatch.
+extern void (*ApplicationHandleException)(Exception& E);
+
+// Runs a handler on behalf of the window system. An Exception reaches the
+// handling above as it is, a standard exception with its what(), anything
+// else as an Exception with an empty message.
+void DispatchEvent(const TNotifyEvent& Event, TObject* Sender);

@@ -1,13 +1,11 @@
 #include "vcl/Controls.h"
 
-#include "vcl/QtPeer.h"
+#include "vcl/Peers.h"
 
-#include <QApplication>
-#include <QStringDecoder>
-
-TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer)
-    : TComponent(AOwner), FPeer(std::move(APeer))
+TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus)
+    : TComponent(AOwner), FCanFocus(ACanFocus), FPeer(std::move(APeer))
 {
+    FPeer->SetFocusable(FCanFocus);
 }
 
 TControl::~TControl() = default;
@@ -30,37 +28,43 @@ void TControl::SetCaption(const AnsiString& Value)
 void TControl::SetParent(TControl* AParent)
 {
     FParent = AParent;
-    FPeer->Widget->setParent(AParent ? AParent->Peer().Widget.data() : nullptr);
+    FPeer->SetParent(AParent ? &AParent->Peer() : nullptr);
     ApplyBounds();
 }
 
-bool TControl::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
+void TControl::SetFocus()
 {
-    if (Name == "Left")
+    if (FCanFocus)
+        FPeer->SetFocus();
+}
+
+bool TControl::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
+{
+    if (PropertyName == "Left") {
         SetBounds(Value.AsInteger(), FTop, FWidth, FHeight);
-    else if (Name == "Top")
+    } else if (PropertyName == "Top") {
         SetBounds(FLeft, Value.AsInteger(), FWidth, FHeight);
-    else if (Name == "Width")
+    } else if (PropertyName == "Width") {
         SetBounds(FLeft, FTop, Value.AsInteger(), FHeight);
-    else if (Name == "Height")
+    } else if (PropertyName == "Height") {
         SetBounds(FLeft, FTop, FWidth, Value.AsInteger());
-    else if (Name == "Caption")
+    } else if (PropertyName == "Caption") {
         SetCaption(Value.AsString());
-    else
+    } else if (PropertyName == "TabOrder" && FCanFocus) {
+        const int Order = Value.AsInteger();
+        if (Order < 0)
+            InvalidPropertyValue();
+        FTabOrder = Order;
+    } else {
         return false;
+    }
     return true;
 }
 
-TNotifyEvent* TControl::FindEvent(const AnsiString&) { return nullptr; }
+void TControl::SetParentComponent(TComponent* AParent) { SetParent(dynamic_cast<TControl*>(AParent)); }
 
-void TControl::Loaded() { FPeer->Widget->setObjectName(ToQString(Name())); }
+void TControl::Loaded() { FPeer->SetName(Name()); }
 
-void TControl::ApplyBounds() { FPeer->Widget->setGeometry(FLeft, FTop, FWidth, FHeight); }
+void TControl::ApplyBounds() { FPeer->SetBounds({FLeft, FTop, FWidth, FHeight}); }
 
-QString ToQString(const AnsiString& Text)
-{
-    QStringDecoder Decoder("CP949", QStringDecoder::Flag::Stateless);
-    if (!Decoder.isValid())
-        throw Exception("The code page CP949 is not available to Qt");
-    return Decoder.decode(QByteArrayView(Text.c_str(), Text.Length()));
-}
+void TControl::ApplyCaption() { FPeer->SetCaption(FCaption); }

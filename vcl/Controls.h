@@ -1,19 +1,15 @@
 #pragma once
 
 #include "vcl/Classes.h"
-#include "vcl/FormDescription.h"
+#include "vcl/Graphics.h"
 
 #include <memory>
 
-// The toolkit's widget behind a control; only the layer's own files see
-// inside it.
-struct TControlPeer;
-
-// The system colours a window description may name.
-enum class TColor { clBtnFace, clWindowText };
+class TControlPeer;
 
 // A visible control. Its bounds are in pixels: a child's relative to its
-// parent's client area, a form's on the desktop, frame included.
+// parent's client area, a form's on the desktop, frame included. A control
+// that takes the keyboard focus has its place in its window's TabOrder.
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -30,21 +26,22 @@ public:
     TControl* Parent() const { return FParent; }
     void SetParent(TControl* AParent);
 
-    // The window description's side of a control: each property it names,
-    // each event it binds, and the end of the reading. ReadProperty answers
-    // false for a property the control does not have; FindEvent nullptr.
-    virtual bool ReadProperty(const AnsiString& Name, const TPropertyValue& Value);
-    virtual TNotifyEvent* FindEvent(const AnsiString& Name);
-    virtual void Loaded();
+    bool CanFocus() const { return FCanFocus; }
+    int TabOrder() const { return FTabOrder; }
+    void SetFocus();
+
+    bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+    void SetParentComponent(TComponent* AParent) override;
+    void Loaded() override;
 
     TControlPeer& Peer() const { return *FPeer; }
 
 protected:
-    TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer);
+    TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus);
 
-    // Hands the current bounds or caption to the widget.
+    // Hands the current bounds or caption to the peer.
     virtual void ApplyBounds();
-    virtual void ApplyCaption() = 0;
+    virtual void ApplyCaption();
 
 private:
     int FLeft = 0;
@@ -53,5 +50,7 @@ private:
     int FHeight = 0;
     AnsiString FCaption;
     TControl* FParent = nullptr;
+    bool FCanFocus;
+    int FTabOrder = 0;
     std::unique_ptr<TControlPeer> FPeer;
 };

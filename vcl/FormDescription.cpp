@@ -1,7 +1,5 @@
 #include "vcl/FormDescription.h"
 
-#include "vcl/Classes.h"
-
 #include <cctype>
 #include <limits>
 #include <string>
@@ -14,7 +12,7 @@ bool IsDigit(char C) { return std::isdigit(static_cast<unsigned char>(C)) != 0; 
 
 class DescriptionParser {
 public:
-    explicit DescriptionParser(const AnsiString& Text) : Text(Text.c_str(), static_cast<std::size_t>(Text.Length())) {}
+    explicit DescriptionParser(const AnsiString& Source) : Text(Source.c_str(), static_cast<std::size_t>(Source.Length())) {}
 
     TObjectDescription ParseWhole()
     {

@@ -1,9 +1,15 @@
 #pragma once
 
-#include "vcl/System.h"
+#include "vcl/SysUtils.h"
 
 #include <cstdint>
 #include <vector>
+
+// A window description that cannot be read as it stands.
+class EReadError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The text form of a window description:
 //

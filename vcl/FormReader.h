@@ -1,8 +1,16 @@
 #pragma once
 
-// The reading of a window description into a form, apart from finding the
-// description among the program's resources.
+// The reading of a description into a component and the components it
+// owns: each one created through the class registry, its properties set,
+// bound to the root's published field of its name and its events to the
+// root's published methods, then told that the reading is done.
 
-#include "vcl/Forms.h"
+#include "vcl/Published.h"
 
-void ReadForm(TForm& Form, const AnsiString& Description, const TPublishedTable& Published);
+// Anything in the description that the root or its components do not
+// know raises EReadError naming it.
+void ReadComponent(TComponent& Root, const AnsiString& Description, const TPublishedTable& Published);
+
+// The same, from the resource the program carries under the class's name
+// in capitals; EResNotFound when there is none.
+void ReadComponentResource(TComponent& Root, const TPublishedTable& Published);

@@ -1,80 +1,15 @@
 #include "vcl/Forms.h"
 
-#include "vcl/QtPeer.h"
-#include "vcl/StdCtrls.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QFont>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPalette>
-#include <QScreen>
+#include "vcl/FormReader.h"
+#include "vcl/Peers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 TApplication* Application = nullptr;
 
 namespace {
-
-// The form's window. It tells the form when the window system closes it,
-// and when the frame around it first becomes known.
-class FormWidget final : public QWidget {
-public:
-    explicit FormWidget(TForm& AForm) : Form(AForm) {}
-
-protected:
-    void closeEvent(QCloseEvent* Event) override
-    {
-        QWidget::closeEvent(Event);
-        Form.WindowClosed();
-    }
-
-    // Once, when the window manager first puts its frame around the
-    // window, and only while the window still has the size the form gave
-    // it: a size asked for on the command line (-qwindowgeometry), and
-    // later changes of the frame (maximising, a new theme), belong to the
-    // user and the window manager.
-    bool event(QEvent* Event) override
-    {
-        const bool Handled = QWidget::event(Event);
-        const QEvent::Type Type = Event->type();
-        if (!FrameSettled && (Type == QEvent::Show || Type == QEvent::Move || Type == QEvent::Resize) &&
-            frameGeometry().size() != size()) {
-            FrameSettled = true;
-            if (size() == QSize(Form.Width(), Form.Height()) &&
-                !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                Form.FrameKnown();
-        }
-        return Handled;
-    }
-
-private:
-    TForm& Form;
-    bool FrameSettled = false;
-};
-
-std::unique_ptr<TControlPeer> NewFormPeer(TForm& Form)
-{
-    RequireInitializedApplication();
-    return std::make_unique<TControlPeer>(new FormWidget(Form));
-}
-
-QColor SystemColor(TColor Color)
-{
-    const QPalette System = QApplication::palette();
-    switch (Color) {
-    case TColor::clBtnFace:
-        return System.color(QPalette::Button);
-    case TColor::clWindowText:
-        return System.color(QPalette::WindowText);
-    }
-    return {};
-}
 
 TColor ColorNamed(const AnsiString& Name)
 {
@@ -85,52 +20,18 @@ TColor ColorNamed(const AnsiString& Name)
     InvalidPropertyValue();
 }
 
-std::vector<TButton*> ButtonsInTabOrder(const TForm& Form)
+void HandleApplicationException(Exception& E)
 {
-    std::vector<TButton*> Buttons;
-    for (int Index = 0; Index < Form.ComponentCount(); ++Index)
-        if (auto* Button = dynamic_cast<TButton*>(Form.Components(Index)); Button && Button->Parent() == &Form)
-            Buttons.push_back(Button);
-    std::stable_sort(Buttons.begin(), Buttons.end(),
-                     [](const TButton* A, const TButton* B) { return A->TabOrder() < B->TabOrder(); });
-    return Buttons;
-}
-
-// Qt's platform plugin aborts the process when it finds no display; say
-// so as an ordinary error instead, while it can still be shown.
-bool DisplayAvailable(int Argc, char** Argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
-        return true;
-    for (int Index = 1; Index < Argc; ++Index)
-        if (std::strcmp(Argv[Index], "-platform") == 0)
-            return true;
-    return false;
+    if (Application)
+        Application->HandleException(&E);
 }
 
 }  // namespace
 
-void RequireInitializedApplication()
+TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
-    if (!Application || !QApplication::instance())
-        throw Exception("Windows cannot be created before the application is initialized");
+    FormPeer().OnClosed = [this] { WindowClosed(); };
 }
-
-void DispatchEvent(const TNotifyEvent& Event, TObject* Sender)
-{
-    if (!Event)
-        return;
-    try {
-        Event(Sender);
-    } catch (Exception& E) {
-        Application->HandleException(&E);
-    } catch (...) {
-        Exception Unknown("");
-        Application->HandleException(&Unknown);
-    }
-}
-
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(*this)) {}
 
 TForm::~TForm()
 {
@@ -138,28 +39,30 @@ TForm::~TForm()
         Application->FormDestroyed(*this);
 }
 
+TFormPeer& TForm::FormPeer() const { return static_cast<TFormPeer&>(Peer()); }
+
 void TForm::Show()
 {
     if (!FPlaced) {
         FPlaced = true;
         PlaceOnDesktop();
     }
-    Peer().Widget->show();
-    const std::vector<TButton*> Buttons = ButtonsInTabOrder(*this);
-    if (!Buttons.empty())
-        Buttons.front()->Peer().Widget->setFocus();
+    FormPeer().Show();
+    const std::vector<TControl*> Chain = ControlsInTabOrder();
+    if (!Chain.empty())
+        Chain.front()->SetFocus();
 }
 
-void TForm::Close() { Peer().Widget->close(); }
+void TForm::Close() { FormPeer().Close(); }
 
-bool TForm::Visible() const { return Peer().Widget->isVisible(); }
+bool TForm::Visible() const { return FormPeer().Visible(); }
 
-bool TForm::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
+bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
-    if (Name == "Color") {
+    if (PropertyName == "Color") {
         FColor = ColorNamed(Value.AsIdentifier());
         ApplyAppearance();
-    } else if (Name == "Position") {
+    } else if (PropertyName == "Position") {
         const AnsiString Word = Value.AsIdentifier();
         if (Word == "poDesigned")
             FPosition = TPosition::poDesigned;
@@ -167,40 +70,40 @@ bool TForm::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
             FPosition = TPosition::poDesktopCenter;
         else
             InvalidPropertyValue();
-    } else if (Name == "Scaled") {
+    } else if (PropertyName == "Scaled") {
         // This layer never rescales a form for the screen's density.
         if (Value.AsBoolean())
             throw EReadError("Scaled forms are not supported");
-    } else if (Name == "OldCreateOrder") {
+    } else if (PropertyName == "OldCreateOrder") {
         // OnCreate always fires once the whole construction has finished.
         if (Value.AsBoolean())
             throw EReadError("OldCreateOrder is not supported");
-    } else if (Name == "PixelsPerInch") {
+    } else if (PropertyName == "PixelsPerInch") {
         FPixelsPerInch = Value.AsInteger();
-    } else if (Name == "TextHeight") {
+    } else if (PropertyName == "TextHeight") {
         FTextHeight = Value.AsInteger();
-    } else if (ReadFontProperty(Name, Value)) {
+    } else if (ReadFontProperty(PropertyName, Value)) {
         // Applied at once, so that the controls read after it measure
         // their captions in it.
         ApplyAppearance();
     } else {
-        return TControl::ReadProperty(Name, Value);
+        return TControl::ReadProperty(PropertyName, Value);
     }
     return true;
 }
 
-bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value)
+bool TForm::ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
-    if (Name == "Font.Name") {
+    if (PropertyName == "Font.Name") {
         FFont.Name = Value.AsString();
-    } else if (Name == "Font.Height") {
+    } else if (PropertyName == "Font.Height") {
         const int Height = Value.AsInteger();
         if (Height == 0)
             InvalidPropertyValue();
         FFont.Height = Height;
-    } else if (Name == "Font.Color") {
+    } else if (PropertyName == "Font.Color") {
         FFont.Color = ColorNamed(Value.AsIdentifier());
-    } else if (Name == "Font.Charset") {
+    } else if (PropertyName == "Font.Charset") {
         const AnsiString Word = Value.AsIdentifier();
         if (Word == "ANSI_CHARSET")
             FFont.Charset = TFontCharset::ANSI_CHARSET;
@@ -208,7 +111,7 @@ bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value
             FFont.Charset = TFontCharset::DEFAULT_CHARSET;
         else
             InvalidPropertyValue();
-    } else if (Name == "Font.Style") {
+    } else if (PropertyName == "Font.Style") {
         TFont Styled = FFont;
         Styled.Bold = Styled.Italic = Styled.Underline = Styled.StrikeOut = false;
         for (const AnsiString& Style : Value.AsSet()) {
@@ -230,14 +133,18 @@ bool TForm::ReadFontProperty(const AnsiString& Name, const TPropertyValue& Value
     return true;
 }
 
-TNotifyEvent* TForm::FindEvent(const AnsiString& Name) { return Name == "OnCreate" ? &OnCreate : nullptr; }
+TNotifyEvent* TForm::FindEvent(const AnsiString& EventName)
+{
+    return EventName == "OnCreate" ? &OnCreate : nullptr;
+}
 
 void TForm::Loaded()
 {
     TControl::Loaded();
-    const std::vector<TButton*> Buttons = ButtonsInTabOrder(*this);
-    for (std::size_t Index = 1; Index < Buttons.size(); ++Index)
-        QWidget::setTabOrder(Buttons[Index - 1]->Peer().Widget, Buttons[Index]->Peer().Widget);
+    std::vector<TControlPeer*> Chain;
+    for (TControl* Control : ControlsInTabOrder())
+        Chain.push_back(&Control->Peer());
+    FormPeer().SetTabChain(Chain);
 }
 
 void TForm::DoCreate() { DispatchEvent(OnCreate, this); }
@@ -248,87 +155,61 @@ void TForm::WindowClosed()
         Application->Terminate();
 }
 
-void TForm::FrameKnown() { ApplyBounds(); }
+void TForm::ApplyAppearance() { FormPeer().SetAppearance(FColor, FFont); }
 
-void TForm::ApplyBounds()
+std::vector<TControl*> TForm::ControlsInTabOrder() const
 {
-    // Qt sizes a window by its inside and places it by its frame; the
-    // frame is known only once the window manager has put one around it.
-    QWidget* Window = Peer().Widget;
-    const QSize Frame = Window->frameGeometry().size() - Window->geometry().size();
-    Window->resize(std::max(Width() - Frame.width(), 1), std::max(Height() - Frame.height(), 1));
-    Window->move(Left(), Top());
-}
-
-void TForm::ApplyCaption() { Peer().Widget->setWindowTitle(ToQString(Caption())); }
-
-void TForm::ApplyAppearance()
-{
-    QWidget* Window = Peer().Widget;
-    QPalette Palette = Window->palette();
-    Palette.setColor(QPalette::Window, SystemColor(FColor));
-    Palette.setColor(QPalette::WindowText, SystemColor(FFont.Color));
-    Window->setPalette(Palette);
-    Window->setAutoFillBackground(true);
-
-    QFont Font(ToQString(FFont.Name));
-    Font.setStyleHint(QFont::SansSerif);
-    // A negative height is the characters' own height; a positive one,
-    // the cell's, which Qt has no notion of, so it is taken as the same.
-    Font.setPixelSize(std::abs(FFont.Height));
-    Font.setBold(FFont.Bold);
-    Font.setItalic(FFont.Italic);
-    Font.setUnderline(FFont.Underline);
-    Font.setStrikeOut(FFont.StrikeOut);
-    Window->setFont(Font);
+    std::vector<TControl*> Chain;
+    for (int Index = 0; Index < ComponentCount(); ++Index) {
+        auto* Control = dynamic_cast<TControl*>(Components(Index));
+        if (Control && Control->Parent() == this && Control->CanFocus())
+            Chain.push_back(Control);
+    }
+    // Equal orders keep the order of creation.
+    std::stable_sort(Chain.begin(), Chain.end(),
+                     [](const TControl* A, const TControl* B) { return A->TabOrder() < B->TabOrder(); });
+    return Chain;
 }
 
 void TForm::PlaceOnDesktop()
 {
     if (FPosition != TPosition::poDesktopCenter)
         return;
-    const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    SetBounds(Desktop.left() + (Desktop.width() - Width()) / 2, Desktop.top() + (Desktop.height() - Height()) / 2,
-              Width(), Height());
+    const TPeerRect Desktop = FormPeer().Desktop();
+    SetBounds(Desktop.Left + (Desktop.Width - Width()) / 2, Desktop.Top + (Desktop.Height - Height()) / 2, Width(),
+              Height());
 }
 
-struct TApplicationPeer {
-    std::unique_ptr<QApplication> Qt;
-};
+void InitializeForm(TForm& Form, const TPublishedTable& Published)
+{
+    ReadComponentResource(Form, Published);
+    Form.DoCreate();
+}
 
 TApplication::TApplication(int& Argc, char** Argv)
-    : TComponent(nullptr), FArgc(Argc), FArgv(Argv), FPeer(std::make_unique<TApplicationPeer>())
+    : TComponent(nullptr), FArgc(Argc), FArgv(Argv), FPeer(NewApplicationPeer())
 {
     if (Application) {
         std::fputs("Only one application object may exist\n", stderr);
         std::abort();
     }
     Application = this;
+    ApplicationHandleException = HandleApplicationException;
 }
 
 TApplication::~TApplication()
 {
-    // The forms' widgets must go while Qt is still there.
+    // The forms' windows must go while the window system is still there.
     DestroyComponents();
     FPeer.reset();
+    ApplicationHandleException = nullptr;
     Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
-    if (FPeer->Qt)
-        return;
-    if (!DisplayAvailable(FArgc, FArgv))
-        throw Exception("Cannot open a window: no display was found (DISPLAY is not set)");
-    // Forms are laid out in device pixels; Qt must not scale them.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    FPeer->Qt = std::make_unique<QApplication>(FArgc, FArgv);
-    // The main window ends the run, not the last window to close.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Windows show the application's icon, where the program carries one.
-    const QString Icon = QStringLiteral(":/icons/MAINICON");
-    if (QFile::exists(Icon))
-        QApplication::setWindowIcon(QIcon(Icon));
+    if (!FPeer->Initialized())
+        FPeer->Initialize(FArgc, FArgv);
 }
 
 void TApplication::Run()
@@ -336,13 +217,13 @@ void TApplication::Run()
     if (!FMainForm || FTerminated)
         return;
     FMainForm->Show();
-    QApplication::exec();
+    FPeer->Run();
 }
 
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::quit();
+    FPeer->Quit();
 }
 
 void TApplication::HandleException(Exception* E)
@@ -357,16 +238,13 @@ void TApplication::ShowException(Exception* E)
     AnsiString Text = E->Message;
     if (!Text.IsEmpty() && static_cast<unsigned char>(Text.c_str()[Text.Length() - 1]) > '.')
         Text = Text + ".";
-    if (!FPeer->Qt) {
+    if (!FPeer->Initialized()) {
         // Without a window system the box cannot open; the message still
         // has to reach the person who started the program.
         std::fprintf(stderr, "%s: %s\n", FArgc > 0 ? FArgv[0] : "", Text.c_str());
         return;
     }
-    QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    Box.setTextFormat(Qt::PlainText);
-    Box.exec();
+    FPeer->ShowError(Text);
 }
 
 void TApplication::FormCreated(TForm& Form)
@@ -379,10 +257,4 @@ void TApplication::FormDestroyed(TForm& Form)
 {
     if (FMainForm == &Form)
         FMainForm = nullptr;
-}
-
-int RunProcess(int Argc, char** Argv, int (*Entry)())
-{
-    TApplication Instance(Argc, Argv);
-    return Entry();
 }

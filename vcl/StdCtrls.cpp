@@ -1,36 +1,15 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/QtPeer.h"
-
-#include <QLabel>
-#include <QPushButton>
+#include "vcl/Peers.h"
 
 namespace {
 
-std::unique_ptr<TControlPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    auto* Label = new QLabel;
-    // Captions are plain text: a result or message never turns into markup.
-    Label->setTextFormat(Qt::PlainText);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label->setFocusPolicy(Qt::NoFocus);
-    return std::make_unique<TControlPeer>(Label);
-}
-
-std::unique_ptr<TControlPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    auto* Button = new QPushButton;
-    Button->setFocusPolicy(Qt::StrongFocus);
-    // Enter presses the focused button, as on the platform, not only Space.
-    Button->setAutoDefault(true);
-    return std::make_unique<TControlPeer>(Button);
-}
+const TClassRegistration<TLabel> LabelClass("TLabel");
+const TClassRegistration<TButton> ButtonClass("TButton");
 
 }  // namespace
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewLabelPeer()) {}
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewLabelPeer(), false) {}
 
 void TLabel::SetAutoSize(bool Value)
 {
@@ -38,13 +17,13 @@ void TLabel::SetAutoSize(bool Value)
     AdjustBounds();
 }
 
-bool TLabel::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
+bool TLabel::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
-    if (Name == "AutoSize") {
+    if (PropertyName == "AutoSize") {
         SetAutoSize(Value.AsBoolean());
         return true;
     }
-    return TControl::ReadProperty(Name, Value);
+    return TControl::ReadProperty(PropertyName, Value);
 }
 
 void TLabel::Loaded()
@@ -55,7 +34,7 @@ void TLabel::Loaded()
 
 void TLabel::ApplyCaption()
 {
-    static_cast<QLabel*>(Peer().Widget.data())->setText(ToQString(Caption()));
+    TControl::ApplyCaption();
     AdjustBounds();
 }
 
@@ -63,29 +42,16 @@ void TLabel::AdjustBounds()
 {
     if (!FAutoSize)
         return;
-    const QSize Fitting = Peer().Widget->sizeHint();
-    SetBounds(Left(), Top(), Fitting.width(), Fitting.height());
+    const TPeerSize Fitting = Peer().FittingSize();
+    SetBounds(Left(), Top(), Fitting.Width, Fitting.Height);
 }
 
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonPeer())
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonPeer(), true)
 {
-    QObject::connect(static_cast<QPushButton*>(Peer().Widget.data()), &QPushButton::clicked, [this] {
-        DispatchEvent(OnClick, this);
-    });
+    static_cast<TButtonPeer&>(Peer()).OnClick = [this] { DispatchEvent(OnClick, this); };
 }
 
-bool TButton::ReadProperty(const AnsiString& Name, const TPropertyValue& Value)
+TNotifyEvent* TButton::FindEvent(const AnsiString& EventName)
 {
-    if (Name == "TabOrder") {
-        const int Order = Value.AsInteger();
-        if (Order < 0)
-            InvalidPropertyValue();
-        FTabOrder = Order;
-        return true;
-    }
-    return TControl::ReadProperty(Name, Value);
+    return EventName == "OnClick" ? &OnClick : nullptr;
 }
-
-TNotifyEvent* TButton::FindEvent(const AnsiString& Name) { return Name == "OnClick" ? &OnClick : nullptr; }
-
-void TButton::ApplyCaption() { static_cast<QPushButton*>(Peer().Widget.data())->setText(ToQString(Caption())); }

@@ -2,8 +2,9 @@
 
 #include "vcl/Controls.h"
 
-// Static text. With AutoSize on, as it is by default, the label fits itself
-// to its caption whenever the caption changes, its left and top fixed.
+// Static text; it takes no focus. With AutoSize on, as it is by default,
+// the label fits itself to its caption whenever the caption changes, its
+// left and top fixed.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
@@ -11,7 +12,7 @@ public:
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
 
-    bool ReadProperty(const AnsiString& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
     void Loaded() override;
 
 protected:
@@ -23,20 +24,13 @@ private:
     bool FAutoSize = true;
 };
 
-// A push button; it takes the keyboard focus in TabOrder.
+// A push button: it takes the keyboard focus, and a click, Space or Enter
+// on it fires OnClick.
 class TButton : public TControl {
 public:
     explicit TButton(TComponent* AOwner);
 
-    int TabOrder() const { return FTabOrder; }
     TNotifyEvent OnClick;
 
-    bool ReadProperty(const AnsiString& Name, const TPropertyValue& Value) override;
-    TNotifyEvent* FindEvent(const AnsiString& Name) override;
-
-protected:
-    void ApplyCaption() override;
-
-private:
-    int FTabOrder = 0;
+    TNotifyEvent* FindEvent(const AnsiString& EventName) override;
 };

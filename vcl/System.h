@@ -28,6 +28,11 @@ private:
     std::string Bytes;
 };
 
+// The text in UTF-8, for toolkits that take Unicode. A byte sequence that
+// is not CP949 becomes U+FFFD, one for each byte that cannot start a
+// character.
+std::string UTF8Encode(const AnsiString& Text);
+
 // The root of the platform's classes: what an event's Sender points to.
 class TObject {
 public:

@@ -1,0 +1,80 @@
+#pragma once
+
+// What the class files ask of the window system, one peer per control
+// kind. The backend (qt/) implements it; nothing here names a toolkit
+// type, and a peer calls back only through the functions it is given.
+
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TPeerRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+struct TPeerSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+class TControlPeer {
+public:
+    virtual ~TControlPeer() = default;
+
+    virtual void SetName(const AnsiString& Name) = 0;
+    // Relative to the parent's client area; a window's, on the desktop
+    // and frame included.
+    virtual void SetBounds(const TPeerRect& Bounds) = 0;
+    virtual void SetCaption(const AnsiString& Caption) = 0;
+    virtual void SetParent(TControlPeer* Parent) = 0;
+    virtual void SetFocusable(bool Focusable) = 0;
+    virtual void SetFocus() = 0;
+    // The size that fits the caption as the peer draws it.
+    virtual TPeerSize FittingSize() const = 0;
+};
+
+class TButtonPeer : public TControlPeer {
+public:
+    std::function<void()> OnClick;
+};
+
+class TFormPeer : public TControlPeer {
+public:
+    virtual void SetAppearance(TColor Color, const TFont& Font) = 0;
+    // The keyboard's way through the window's controls, first to last.
+    virtual void SetTabChain(const std::vector<TControlPeer*>& Chain) = 0;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    virtual bool Visible() const = 0;
+    virtual TPeerRect Desktop() const = 0;
+
+    // The window system closed the window, or Close did.
+    std::function<void()> OnClosed;
+};
+
+class TApplicationPeer {
+public:
+    virtual ~TApplicationPeer() = default;
+
+    // Opens the connection to the window system; Exception when it cannot.
+    virtual void Initialize(int& Argc, char** Argv) = 0;
+    virtual bool Initialized() const = 0;
+    // Dispatches the window system's events until Quit.
+    virtual void Run() = 0;
+    virtual void Quit() = 0;
+    // The error box, titled with the application's name.
+    virtual void ShowError(const AnsiString& Text) = 0;
+};
+
+// Each raises Exception when no window system is open yet.
+std::unique_ptr<TFormPeer> NewFormPeer();
+std::unique_ptr<TControlPeer> NewLabelPeer();
+std::unique_ptr<TButtonPeer> NewButtonPeer();
+
+std::unique_ptr<TApplicationPeer> NewApplicationPeer();

@@ -1,0 +1,138 @@
+#include "vcl/qt/QtPeer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QColor SystemColor(TColor Color)
+{
+    const QPalette System = QApplication::palette();
+    switch (Color) {
+    case TColor::clBtnFace:
+        return System.color(QPalette::Button);
+    case TColor::clWindowText:
+        return System.color(QPalette::WindowText);
+    }
+    return {};
+}
+
+// The form's window. It tells the form when the window system closes it,
+// and gives itself the outer size it was asked for once the frame around
+// it becomes known.
+class FormWidget final : public QWidget {
+public:
+    std::function<void()> Closed;
+    TPeerRect Outer;
+
+    // Qt sizes a window by its inside and places it by its frame; the
+    // frame is known only once the window manager has put one around it.
+    void ApplyOuterBounds()
+    {
+        const QSize Frame = frameGeometry().size() - geometry().size();
+        resize(std::max(Outer.Width - Frame.width(), 1), std::max(Outer.Height - Frame.height(), 1));
+        move(Outer.Left, Outer.Top);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override
+    {
+        QWidget::closeEvent(Event);
+        if (Closed)
+            Closed();
+    }
+
+    // Once, when the window manager first puts its frame around the
+    // window, and only while the window still has the size the form gave
+    // it: a size asked for on the command line (-qwindowgeometry), and
+    // later changes of the frame (maximising, a new theme), belong to the
+    // user and the window manager.
+    bool event(QEvent* Event) override
+    {
+        const bool Handled = QWidget::event(Event);
+        const QEvent::Type Type = Event->type();
+        if (!FrameSettled && (Type == QEvent::Show || Type == QEvent::Move || Type == QEvent::Resize) &&
+            frameGeometry().size() != size()) {
+            FrameSettled = true;
+            if (size() == QSize(Outer.Width, Outer.Height) &&
+                !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                ApplyOuterBounds();
+        }
+        return Handled;
+    }
+
+private:
+    bool FrameSettled = false;
+};
+
+class QtFormPeer final : public QtWidgetPeer<TFormPeer> {
+public:
+    QtFormPeer() : QtWidgetPeer(new FormWidget)
+    {
+        Window()->Closed = [this] {
+            if (OnClosed)
+                OnClosed();
+        };
+    }
+
+    void SetBounds(const TPeerRect& Bounds) override
+    {
+        Window()->Outer = Bounds;
+        Window()->ApplyOuterBounds();
+    }
+
+    void SetCaption(const AnsiString& Caption) override { Window()->setWindowTitle(ToQString(Caption)); }
+
+    void SetAppearance(TColor Color, const TFont& Font) override
+    {
+        QPalette Palette = Window()->palette();
+        Palette.setColor(QPalette::Window, SystemColor(Color));
+        Palette.setColor(QPalette::WindowText, SystemColor(Font.Color));
+        Window()->setPalette(Palette);
+        Window()->setAutoFillBackground(true);
+
+        QFont Face(ToQString(Font.Name));
+        Face.setStyleHint(QFont::SansSerif);
+        // A negative height is the characters' own height; a positive one,
+        // the cell's, which Qt has no notion of, so it is taken as the same.
+        Face.setPixelSize(std::abs(Font.Height));
+        Face.setBold(Font.Bold);
+        Face.setItalic(Font.Italic);
+        Face.setUnderline(Font.Underline);
+        Face.setStrikeOut(Font.StrikeOut);
+        Window()->setFont(Face);
+    }
+
+    void SetTabChain(const std::vector<TControlPeer*>& Chain) override
+    {
+        for (std::size_t Index = 1; Index < Chain.size(); ++Index)
+            QWidget::setTabOrder(WidgetOfPeer(*Chain[Index - 1]), WidgetOfPeer(*Chain[Index]));
+    }
+
+    void Show() override { Window()->show(); }
+    void Close() override { Window()->close(); }
+    bool Visible() const override { return Window()->isVisible(); }
+
+    TPeerRect Desktop() const override
+    {
+        const QRect Area = QGuiApplication::primaryScreen()->virtualGeometry();
+        return {Area.left(), Area.top(), Area.width(), Area.height()};
+    }
+
+private:
+    FormWidget* Window() const { return static_cast<FormWidget*>(Widget.data()); }
+};
+
+}  // namespace
+
+std::unique_ptr<TFormPeer> NewFormPeer()
+{
+    RequireInitializedApplication();
+    return std::make_unique<QtFormPeer>();
+}
