@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -22,7 +23,25 @@ const TPublishedTable TUndescribedForm::Published = [] {
     return Table;
 }();
 
+enum class Thrown { Exception, StandardException, Other, Abort };
+
+void Throw(Thrown What)
+{
+    switch (What) {
+    case Thrown::Exception:
+        throw Exception("Boom");
+    case Thrown::StandardException:
+        throw std::runtime_error("Disk full");
+    case Thrown::Other:
+        throw 42;
+    case Thrown::Abort:
+        throw EAbort("quietly");
+    }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Thrown)
 
 class TestErrorBox : public QObject {
     Q_OBJECT
@@ -101,41 +120,32 @@ private slots:
 
     void cleanup() { Form.reset(); }
 
-    void anExceptionFromAHandlerIsShownAndTheWindowGoesOn()
+    void whatAHandlerThrowsIsShownAndTheWindowGoesOn_data()
     {
+        QTest::addColumn<Thrown>("thrown");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("Exception") << Thrown::Exception << QStringList{"Boom."};
+        QTest::newRow("standard exception") << Thrown::StandardException << QStringList{"Disk full."};
+        QTest::newRow("anything else") << Thrown::Other << QStringList{""};
+        QTest::newRow("silent exception") << Thrown::Abort << QStringList{};
+    }
+
+    void whatAHandlerThrowsIsShownAndTheWindowGoesOn()
+    {
+        QFETCH(Thrown, thrown);
+        QFETCH(QStringList, boxes);
         QVERIFY(OpenProbe());
-        Form->Actions[0] = [] { throw Exception("Boom"); };
+        Form->Actions[0] = [thrown] { Throw(thrown); };
         TErrorBoxes Boxes;
         Click(Form->Button1);
-        QCOMPARE(Boxes.Seen.size(), 1);
-        QCOMPARE(Boxes.Seen[0].Text, QString("Boom."));
+        QTest::qWait(50);
+        QStringList Shown;
+        for (const TErrorBoxSeen& Box : Boxes.Seen)
+            Shown << Box.Text;
+        QCOMPARE(Shown, boxes);
         Click(Form->Button4);
         QCOMPARE(ProbeLabel(), "still here");
         QCOMPARE(Form->Clicks, (std::vector<std::string>{"Button1", "Button4"}));
-    }
-
-    void anythingElseThrownShowsAnEmptyBox()
-    {
-        QVERIFY(OpenProbe());
-        Form->Actions[1] = [] { throw 42; };
-        TErrorBoxes Boxes;
-        Click(Form->Button2);
-        QCOMPARE(Boxes.Seen.size(), 1);
-        QCOMPARE(Boxes.Seen[0].Text, QString());
-        Click(Form->Button4);
-        QCOMPARE(ProbeLabel(), "still here");
-    }
-
-    void theSilentExceptionShowsNothing()
-    {
-        QVERIFY(OpenProbe());
-        Form->Actions[2] = [] { throw EAbort("quietly"); };
-        TErrorBoxes Boxes;
-        Click(Form->Button3);
-        QTest::qWait(50);
-        QCOMPARE(Boxes.Seen.size(), 0);
-        Click(Form->Button4);
-        QCOMPARE(ProbeLabel(), "still here");
     }
 };
 

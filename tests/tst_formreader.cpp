@@ -1,9 +1,11 @@
 #include "ProbeForm.h"
 
 #include "vcl/FormReader.h"
-#include "Widgets.h"
 
 #include "TestMain.h"
+#include "Widgets.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -41,12 +43,16 @@ QByteArray Describe(const char* From, const char* To)
     return Text;
 }
 
+AnsiString FromBytes(const QByteArray& Bytes)
+{
+    return AnsiString(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+}
+
 QByteArray MessageOfReading(const QByteArray& Description)
 {
     TProbeForm Form(nullptr);
     try {
-        ReadComponent(Form, AnsiString(Description.constData(), static_cast<std::size_t>(Description.size())),
-                 TProbeForm::Published);
+        ReadComponent(Form, FromBytes(Description), TProbeForm::Published);
     } catch (const Exception& E) {
         return E.Message.c_str();
     }
@@ -101,7 +107,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, message);
         try {
-            ParseDescription(AnsiString(text.constData(), static_cast<std::size_t>(text.size())));
+            ParseDescription(FromBytes(text));
             QFAIL("the faulty text was accepted");
         } catch (const EReadError& E) {
             QCOMPARE(QByteArray(E.Message.c_str()), message);
@@ -140,6 +146,8 @@ private slots:
             "Error reading Button4: a TButton cannot hold other controls");
         Row("negative tab order", "OnClick = Button1Click", "TabOrder = -1",
             "Error reading Button1.TabOrder: Invalid property value");
+        Row("tab order of a label", "Left = -3", "TabOrder = 0",
+            "Error reading Label1.TabOrder: Property TabOrder does not exist");
         Row("faulty text", "Left = -3", "Left -3", "Line 7: expected '=' after the property name");
     }
 
@@ -164,6 +172,46 @@ private slots:
         // Only loading fires OnCreate, once the reading is done.
         QVERIFY(Form.OnCreate);
         QCOMPARE(WidgetOf(&Form)->windowTitle(), QString("it's a probe"));
+    }
+
+    void appearanceReachesTheWidgets()
+    {
+        TProbeForm Form(nullptr);
+        ReadComponent(Form,
+                      FromBytes(Describe("Font.Style = [fsBold, fsItalic]", "Color = clWindowText\n  Font.Name = 'Courier'\n"
+                                                                            "  Font.Style = [fsBold]\n  Font.Height = -15")),
+                      TProbeForm::Published);
+        QWidget* Window = WidgetOf(&Form);
+        QCOMPARE(Window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::WindowText));
+        QVERIFY(Window->autoFillBackground());
+        // The controls draw in the form's font.
+        const QFont Shown = WidgetOf(Form.Button1)->font();
+        QCOMPARE(Shown.family(), QString("Courier"));
+        QVERIFY(Shown.bold());
+        QVERIFY(!Shown.italic());
+        QCOMPARE(Shown.pixelSize(), 15);
+    }
+
+    // Tab order apart from the order of creation: Button2, Button4,
+    // Button1, Button3; the first of them has the focus when the form shows.
+    void tabOrderAndFirstFocusFollowTheDescription()
+    {
+        const QByteArray Description = Describe("    OnClick = Button1Click\n", "    TabOrder = 2\n")
+                                           .replace("  object Button2: TButton\n", "  object Button2: TButton\n    TabOrder = 0\n")
+                                           .replace("  object Button3: TButton\n", "  object Button3: TButton\n    TabOrder = 3\n")
+                                           .replace("  object Button4: TButton\n", "  object Button4: TButton\n    TabOrder = 1\n");
+        TProbeForm Form(nullptr);
+        ReadComponent(Form, FromBytes(Description), TProbeForm::Published);
+        Form.Show();
+        QCOMPARE(WidgetOf(&Form)->focusWidget(), WidgetOf(Form.Button2));
+        QApplication::setActiveWindow(WidgetOf(&Form));
+        QVERIFY(QTest::qWaitForWindowActive(WidgetOf(&Form)));
+        QStringList Visited{QApplication::focusWidget()->objectName()};
+        for (int Press = 0; Press < 4; ++Press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Visited, QStringList({"Button2", "Button4", "Button1", "Button3", "Button2"}));
     }
 
     void loadsTheDescriptionFromTheResourceOfTheClassName()

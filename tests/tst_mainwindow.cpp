@@ -1,8 +1,8 @@
 #include "unitAppMain.h"
 
-#include "Widgets.h"
-
+#include "ErrorBoxes.h"
 #include "TestMain.h"
+#include "Widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> Form;
+    // A handler that fails opens a modal box; it is answered at once and
+    // fails the test instead of waiting for somebody to close it.
+    TErrorBoxes Boxes;
 
     QWidget* Window() const { return WidgetOf(Form.get()); }
     QLabel* Label(const char* Name) const { return Window()->findChild<QLabel*>(Name); }
@@ -33,6 +37,12 @@ class TestMainWindow : public QObject {
     QStringList LabelTexts() const
     {
         return {Label("Label1")->text(), Label("Label2")->text(), Label("Label3")->text()};
+    }
+
+    void ActivateWindow()
+    {
+        QApplication::setActiveWindow(Window());
+        QVERIFY(QTest::qWaitForWindowActive(Window()));
     }
 
     double SecondsShownBy(const char* LabelName) const
@@ -47,6 +57,12 @@ private slots:
         Form.reset(NewForm<TForm1>(nullptr));
         Form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    }
+
+    void cleanup()
+    {
+        const QList<TErrorBoxSeen> Seen = std::exchange(Boxes.Seen, {});
+        QVERIFY2(Seen.isEmpty(), qPrintable("an error box opened: " + Seen.value(0).Text));
     }
 
     void calibratedBeforeShown() { QVERIFY(Form->Meter.TicksPerSecond > 0); }
@@ -152,10 +168,9 @@ private slots:
         QCOMPARE(Form->Label1->Width(), Control->width());
     }
 
-    void tabWalksTheButtonsAndSpacePressesOne()
+    void tabWalksTheButtons()
     {
-        QApplication::setActiveWindow(Window());
-        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        ActivateWindow();
         Button("Button1")->setFocus();
         QStringList Visited;
         for (int Press = 0; Press < 4; ++Press) {
@@ -163,10 +178,23 @@ private slots:
             Visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(Visited, QStringList({"Button2", "Button3", "Button4", "Button1"}));
+    }
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        ActivateWindow();
+        Button("Button2")->setFocus();
         Form->Label2->SetCaption("...");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY2(Sentence.match(Label("Label2")->text()).hasMatch(), qPrintable(Label("Label2")->text()));
     }
 

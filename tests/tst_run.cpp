@@ -13,7 +13,7 @@
 #include <QWindow>
 
 // Each test runs the application's one message loop, so each runs in a
-// process of its own (the test's name is its argument).
+// process of its own.
 namespace {
 
 // A click that waits in the event queue, as one made during a measurement
@@ -93,5 +93,5 @@ private slots:
     }
 };
 
-VCL_TEST_MAIN(TestRun)
+VCL_TEST_MAIN_EACH_APART(TestRun)
 #include "tst_run.moc"
