@@ -5,8 +5,10 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,35 @@ bool DisplayAvailable(int Argc, char** Argv)
     return false;
 }
 
+// The application's icon, where the program carries one. It is XPM, which
+// is C source: its quoted strings, in order, are the image. Reading them
+// here spares Qt's image reader, which looks through its format plugins on
+// the first image it reads and so slows every start.
+QIcon ApplicationIcon()
+{
+    QFile Source(QStringLiteral(":/icons/MAINICON"));
+    if (!Source.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<QByteArray> Strings;
+    for (const QByteArray& Line : Source.readAll().split('\n')) {
+        const qsizetype First = Line.indexOf('"');
+        const qsizetype Last = Line.lastIndexOf('"');
+        if (First >= 0 && Last > First)
+            Strings.push_back(Line.mid(First + 1, Last - First - 1));
+    }
+    // Qt reads as many rows as the first string announces.
+    int Width = 0, Height = 0, Colours = 0, CharactersPerPixel = 0;
+    if (Strings.empty() ||
+        std::sscanf(Strings.front().constData(), "%d %d %d %d", &Width, &Height, &Colours, &CharactersPerPixel) != 4 ||
+        Width <= 0 || Height <= 0 || Colours <= 0 || Strings.size() < std::size_t(1) + Colours + Height)
+        return {};
+    std::vector<const char*> Rows;
+    for (const QByteArray& String : Strings)
+        Rows.push_back(String.constData());
+    const QImage Image(Rows.data());
+    return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
+}
+
 class QtApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int& Argc, char** Argv) override
@@ -33,10 +64,10 @@ public:
         Instance = std::make_unique<QApplication>(Argc, Argv);
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);
-        // Windows show the application's icon, where the program carries one.
-        const QString Icon = QStringLiteral(":/icons/MAINICON");
-        if (QFile::exists(Icon))
-            QApplication::setWindowIcon(QIcon(Icon));
+        // Windows show the application's icon.
+        const QIcon Icon = ApplicationIcon();
+        if (!Icon.isNull())
+            QApplication::setWindowIcon(Icon);
     }
 
     bool Initialized() const override { return Instance != nullptr; }
