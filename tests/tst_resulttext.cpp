@@ -39,6 +39,26 @@ private slots:
         QCOMPARE(ToQString(ResultText(seconds)), shown);
     }
 
+    // What the window shows of 8-bit text: CP949 as Unicode, and a
+    // replacement character for each byte that is not CP949.
+    void shownAsUnicode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("sleep 1000") << "sleep 1000";
+        QTest::newRow("Hangul") << QByteArray("\xbf\xc0\xb7\xf9") << u"오류"_qs;
+        QTest::newRow("byte that starts nothing") << QByteArray("\x80\xbf\xc0") << u"\ufffd오"_qs;
+        QTest::newRow("character cut short") << QByteArray("ab\xbf") << u"ab\ufffd"_qs;
+        QTest::newRow("empty") << QByteArray("") << "";
+    }
+
+    void shownAsUnicode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(ToQString(AnsiString(bytes.constData(), static_cast<std::size_t>(bytes.size()))), shown);
+    }
+
     void heldAsTheCp949Bytes()
     {
         const AnsiString Text = ResultText(1.0);
