@@ -21,21 +21,34 @@ ensure_packages() {
 }
 
 # What building the program and its benchmarks and running the program
-# need.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum libbenchmark-dev libx11-dev)
+# need; dpkg-dev gives Debian's hardening flags.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum libbenchmark-dev libx11-dev dpkg-dev)
 
 # What the tests need on top: a virtual X display, a window manager, X
 # input and screen reading for the tests that run the program as a person
 # would; locale data for the test of a locale that writes decimals with a
 # comma; objdump for the check of the compiled loops; and what building and
-# checking the Debian package takes.
-TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils dpkg-dev desktop-file-utils)
+# checking the Debian package takes (readelf, lintian, its manual page and
+# AppStream checks).
+TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils dpkg-dev desktop-file-utils
+               lintian appstream man-db groff-base file)
+
+# Debian's build flags of the kind given, with every hardening feature on
+# (full RELRO needs bindnow), file names relative to the project.
+debian_flags() {
+    (cd "$PROJECT_DIR" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1")
+}
 
 # Configures and builds into the folder given, with any further CMake
-# options after it.
+# options after it. The build is hardened with the flags Debian builds its
+# own packages with, since the package is made from it. CI sets
+# EXPENDTIME_WARNINGS_AS_ERRORS=ON.
 build_project() {
     local build_dir=$1
     shift
-    cmake -S "$PROJECT_DIR" -B "$build_dir" "$@" >/dev/null
+    cmake -S "$PROJECT_DIR" -B "$build_dir" \
+          -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
+          -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
+          -DCMAKE_COMPILE_WARNING_AS_ERROR="${EXPENDTIME_WARNINGS_AS_ERRORS:-OFF}" "$@" >/dev/null
     cmake --build "$build_dir" --parallel "$(nproc)"
 }
