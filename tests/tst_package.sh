@@ -32,7 +32,7 @@ run_quietly() {
 
 lintian_is_clean() {
     # Errors and warnings fail; lintian's note that it runs as root does not.
-    run_quietly lintian --fail-on error,warning --no-tag-display-limit "$package"
+    run_quietly lintian --fail-on error,warning --tag-display-limit 0 "$package"
 }
 
 copyright_is_machine_readable() {
