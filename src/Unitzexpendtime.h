@@ -13,6 +13,8 @@ public:
     std::int64_t StartCount = 0;
     std::int64_t StopCount = 0;
 
+    // The counter's ticks in one second of the reference clock, counted
+    // across Sleep(1000).
     std::int64_t Calibrate();
 
     // A reading and a store each, inlined into the code they bracket.
@@ -23,3 +25,23 @@ public:
     // has not been calibrated.
     double Seconds() const;
 };
+
+// A reading of the reference clock between two counter readings: the
+// counter stood at their middle, to within half their gap, when the clock
+// was read.
+struct ClockBracket {
+    std::int64_t TicksBefore = 0;
+    std::int64_t Nanoseconds = 0;
+    std::int64_t TicksAfter = 0;
+    bool ClockRead = false;
+};
+
+// The tightest of a few brackets taken one after another.
+ClockBracket TightestBracket();
+
+// The ticks in one second of the reference clock between two brackets,
+// rounded to the nearest tick and computed exactly. Where either clock
+// reading is missing or the clock advanced less than a second (the sleep
+// between them guarantees one), the plain count between the two inner
+// counter readings.
+std::int64_t TicksInOneSecond(const ClockBracket& First, const ClockBracket& Last);

@@ -1,158 +1,317 @@
+// The meter, held against the kernel's raw monotonic clock. A plain program
+// with no Qt, so that it builds and runs on every processor the counter
+// reads: for 32-bit x86 and AArch64 too (scripts/cross-test.sh). Prints
+// one line per case and ends with "N passed, N failed".
+
 #include "Unitzexpendtime.h"
 
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
-#include <QTest>
-
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
 #include <limits>
+#include <string>
 #include <sys/time.h>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+int Passed = 0;
+int Failed = 0;
 
-std::int64_t ElapsedMilliseconds(Clock::time_point Since)
+// Runs one case: it returns what is wrong, or nothing.
+void Case(const std::string& Name, const std::function<std::string()>& Body)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Since).count();
+    const std::string Fault = Body();
+    if (Fault.empty()) {
+        ++Passed;
+        std::printf("PASS   %s\n", Name.c_str());
+    } else {
+        ++Failed;
+        std::printf("FAIL!  %s: %s\n", Name.c_str(), Fault.c_str());
+    }
+    std::fflush(stdout);
 }
 
-void IgnoreAlarm(int) {}
+template <class... Values>
+std::string Text(const char* Format, Values... Arguments)
+{
+    char Buffer[256];
+    std::snprintf(Buffer, sizeof Buffer, Format, Arguments...);
+    return Buffer;
+}
 
-}  // namespace
+std::int64_t RawNanoseconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
+    return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+}
 
-class TestExpendTime : public QObject {
-    Q_OBJECT
+// Where the counter stood at a moment of the raw clock, read here on its
+// own, not through the meter: the middle of the tightest of many brackets.
+struct Mark {
+    long double Ticks;
+    std::int64_t Nanoseconds;
+};
 
-private slots:
-    void startsAtZero()
-    {
-        const ExpendTime Meter;
-        QCOMPARE(Meter.TicksPerSecond, 0);
-        QCOMPARE(Meter.StartCount, 0);
-        QCOMPARE(Meter.StopCount, 0);
-    }
-
-    void calibrateReturnsWhatItKeepsAndLeavesTheCounts()
-    {
-        ExpendTime Meter;
-        Meter.StartCount = 11;
-        Meter.StopCount = 22;
-        const std::int64_t Returned = Meter.Calibrate();
-        QVERIFY(Returned > 0);
-        QCOMPARE(Meter.TicksPerSecond, Returned);
-        QCOMPARE(Meter.StartCount, 11);
-        QCOMPARE(Meter.StopCount, 22);
-    }
-
-    void aSecondAfterCalibrationReadsAboutOne()
-    {
-        ExpendTime Meter;
-        Meter.Calibrate();
-        Meter.Start();
-        Sleep(1000);
-        Meter.Stop();
-        // Both intervals are the same precise sleep; a busy machine can
-        // still stretch either one a little.
-        const double Seconds = Meter.Seconds();
-        QVERIFY2(Seconds > 0.95 && Seconds < 1.05, QByteArray::number(Seconds, 'f', 8));
-    }
-
-    void secondsFromCounts_data()
-    {
-        QTest::addColumn<qint64>("ticksPerSecond");
-        QTest::addColumn<qint64>("startCount");
-        QTest::addColumn<qint64>("stopCount");
-        QTest::addColumn<double>("seconds");
-
-        const qint64 Max = std::numeric_limits<qint64>::max();
-        const qint64 Min = std::numeric_limits<qint64>::min();
-        QTest::newRow("half a second") << qint64(2'000'000'000) << qint64(5'000'000'000) << qint64(6'000'000'000)
-                                       << 0.5;
-        // Start taken again without a Stop: the older Stop is the smaller count.
-        QTest::newRow("stop before start is negative")
-            << qint64(1'000'000) << qint64(3'000'000) << qint64(1'000'000) << -2.0;
-        QTest::newRow("counts wrap around 2^63") << qint64(4) << Max << Min << 0.25;
-        QTest::newRow("counts read as negative") << qint64(1000) << qint64(-1500) << qint64(-500) << 1.0;
-        // Both beyond 2^53: converted to double first, the counts would
-        // round and the quotient end two units off in its last place.
-        QTest::newRow("exact beyond 2^53")
-            << qint64(8951128085) << qint64(0) << qint64(4386704472579608934) << 490072807.68674296;
-    }
-
-    void secondsFromCounts()
-    {
-        QFETCH(qint64, ticksPerSecond);
-        QFETCH(qint64, startCount);
-        QFETCH(qint64, stopCount);
-        QFETCH(double, seconds);
-        ExpendTime Meter;
-        Meter.TicksPerSecond = ticksPerSecond;
-        Meter.StartCount = startCount;
-        Meter.StopCount = stopCount;
-        QCOMPARE(Meter.Seconds(), seconds);
-    }
-
-    void secondsBeforeCalibrationRaises_data()
-    {
-        QTest::addColumn<qint64>("stopCount");
-        QTest::addColumn<QByteArray>("message");
-        QTest::newRow("an interval") << qint64(100) << QByteArray("Floating point division by zero");
-        QTest::newRow("no interval") << qint64(0) << QByteArray("Invalid floating point operation");
-    }
-
-    void secondsBeforeCalibrationRaises()
-    {
-        QFETCH(qint64, stopCount);
-        QFETCH(QByteArray, message);
-        ExpendTime Meter;
-        Meter.StopCount = stopCount;
-        try {
-            Meter.Seconds();
-            QFAIL("Seconds divided by zero without raising");
-        } catch (const EMathError& E) {
-            QCOMPARE(QByteArray(E.Message.c_str()), message);
+Mark TakeMark()
+{
+    Mark Best{};
+    std::int64_t BestGap = std::numeric_limits<std::int64_t>::max();
+    for (int Try = 0; Try < 50; ++Try) {
+        const std::int64_t Before = ReadCycleCounter();
+        const std::int64_t Now = RawNanoseconds();
+        const std::int64_t After = ReadCycleCounter();
+        if (After - Before >= 0 && After - Before < BestGap) {
+            BestGap = After - Before;
+            Best = {(static_cast<long double>(Before) + static_cast<long double>(After)) / 2, Now};
         }
     }
+    return Best;
+}
 
-    void sleepNeverEndsEarly_data()
-    {
-        QTest::addColumn<int>("milliseconds");
-        QTest::newRow("0 ms") << 0;
-        QTest::newRow("1 ms") << 1;
-        QTest::newRow("30 ms") << 30;
+long double RateBetween(const Mark& First, const Mark& Last)
+{
+    return (Last.Ticks - First.Ticks) * 1e9L / static_cast<long double>(Last.Nanoseconds - First.Nanoseconds);
+}
+
+// A busy machine's preemption, made on purpose: the handler keeps the
+// thread for a while when the alarm goes off.
+volatile std::int64_t HeldNanoseconds = 0;
+
+void HoldTheThread(int)
+{
+    const std::int64_t Until = RawNanoseconds() + HeldNanoseconds;
+    while (RawNanoseconds() < Until) {
     }
+}
 
-    void sleepNeverEndsEarly()
-    {
-        QFETCH(int, milliseconds);
-        const Clock::time_point Started = Clock::now();
-        Sleep(static_cast<std::uint32_t>(milliseconds));
-        QVERIFY(ElapsedMilliseconds(Started) >= milliseconds);
-    }
+void IgnoreSignal(int) {}
 
-    void sleepOutlastsSignals()
+// Arms a one-off (or, with a period, repeating) alarm with this handler,
+// and takes it away again.
+class Alarm {
+public:
+    Alarm(void (*Handler)(int), std::int64_t AfterMicroseconds, std::int64_t PeriodMicroseconds = 0)
     {
         struct sigaction Action {};
-        Action.sa_handler = IgnoreAlarm;  // no SA_RESTART: the signal cuts a plain nanosleep short
-        struct sigaction Previous {};
-        QCOMPARE(sigaction(SIGALRM, &Action, &Previous), 0);
-        const itimerval EveryFiveMilliseconds{{0, 5000}, {0, 5000}};
-        QCOMPARE(setitimer(ITIMER_REAL, &EveryFiveMilliseconds, nullptr), 0);
-
-        const Clock::time_point Started = Clock::now();
-        Sleep(100);
-        const std::int64_t Slept = ElapsedMilliseconds(Started);
-
+        Action.sa_handler = Handler;  // no SA_RESTART: the signal cuts a plain nanosleep short
+        sigaction(SIGALRM, &Action, &Previous);
+        const itimerval When{{0, static_cast<suseconds_t>(PeriodMicroseconds)},
+                             {static_cast<time_t>(AfterMicroseconds / 1'000'000),
+                              static_cast<suseconds_t>(AfterMicroseconds % 1'000'000)}};
+        setitimer(ITIMER_REAL, &When, nullptr);
+    }
+    ~Alarm()
+    {
         const itimerval Off{};
         setitimer(ITIMER_REAL, &Off, nullptr);
         sigaction(SIGALRM, &Previous, nullptr);
-        QVERIFY2(Slept >= 100, QByteArray::number(Slept));
     }
+
+private:
+    struct sigaction Previous {};
 };
 
-QTEST_APPLESS_MAIN(TestExpendTime)
-#include "tst_expendtime.moc"
+// The meter's calibration against the rate counted here across it. Each
+// bracket's gap is tens of nanoseconds when idle and stays well under a
+// microsecond on a busy machine: 2e-5 leaves a wide margin.
+constexpr long double CalibrationTolerance = 2e-5L;
+
+std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64_t HoldAtMicroseconds)
+{
+    ExpendTime Meter;
+    Meter.StartCount = 11;
+    Meter.StopCount = 22;
+    const Mark First = TakeMark();
+    std::int64_t Returned = 0;
+    {
+        HeldNanoseconds = HoldMicroseconds * 1000;
+        const Alarm Preemption(HoldTheThread, HoldAtMicroseconds);
+        Returned = Meter.Calibrate();
+    }
+    const Mark Last = TakeMark();
+    const long double Took = static_cast<long double>(Last.Nanoseconds - First.Nanoseconds) / 1e9L;
+    const long double Error = static_cast<long double>(Meter.TicksPerSecond) / RateBetween(First, Last) - 1;
+    if (Returned != Meter.TicksPerSecond)
+        return "returned a count it did not keep";
+    if (Meter.StartCount != 11 || Meter.StopCount != 22)
+        return "changed the measurement's counts";
+    // The sleep lasts a second and a little; a sleep half as long again
+    // is a fault even on a busy machine.
+    const long double Expected =
+        std::max(1.0L, static_cast<long double>(HoldAtMicroseconds + HoldMicroseconds) / 1e6L);
+    if (Took < Expected || Took > Expected + 0.4L)
+        return Text("took %.6Lf s, not about %.3Lf s", Took, Expected);
+    if (Error < -CalibrationTolerance || Error > CalibrationTolerance)
+        return Text("%lld ticks per second, %.3Le off the rate counted across it (%.3Lf s)",
+                    static_cast<long long>(Meter.TicksPerSecond), Error, Took);
+    return {};
+}
+
+std::string ExactlyEqual(double Actual, double Expected)
+{
+    if (std::memcmp(&Actual, &Expected, sizeof Actual) == 0)
+        return {};
+    return Text("%.17g, not %.17g", Actual, Expected);
+}
+
+}  // namespace
+
+int main()
+{
+    Case("a new meter is all zero", [] {
+        const ExpendTime Meter;
+        return Meter.TicksPerSecond == 0 && Meter.StartCount == 0 && Meter.StopCount == 0 ? std::string()
+                                                                                             : "not zero";
+    });
+
+    // A late end, a held thread or a suspended process must not count: the
+    // second case holds the thread just as the sleep would end, so that it
+    // ends 150 ms late; the third holds it in the middle of the sleep.
+    Case("calibration counts one second of the raw clock", [] { return CalibrationAgainstTheClock(0, 0); });
+    Case("calibration whose sleep ends late", [] { return CalibrationAgainstTheClock(150'000, 995'000); });
+    Case("calibration held during its sleep", [] { return CalibrationAgainstTheClock(300'000, 200'000); });
+
+    Case("a second after calibration reads one", [] {
+        ExpendTime Meter;
+        Meter.Calibrate();
+        const std::int64_t Before = RawNanoseconds();
+        Meter.Start();
+        Sleep(1000);
+        Meter.Stop();
+        const double Slept = static_cast<double>(RawNanoseconds() - Before) / 1e9;
+        const double Seconds = Meter.Seconds();
+        if (Slept < 1.0 || Slept > 1.4)
+            return Text("Sleep(1000) took %.6f s", Slept);
+        // Never below one, as the sleep is never shorter; the meter agrees
+        // with the clock to within what the calibration may be off.
+        if (Seconds < 1.0 - 2e-5 || Seconds - Slept > 2e-5 || Slept - Seconds > 2e-5)
+            return Text("read %.9f s of a sleep the clock says took %.9f s", Seconds, Slept);
+        return std::string();
+    });
+
+    struct SecondsRow {
+        const char* Name;
+        std::int64_t TicksPerSecond, StartCount, StopCount;
+        double Seconds;
+    };
+    const std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    const SecondsRow SecondsRows[] = {
+        {"half a second", 2'000'000'000, 5'000'000'000, 6'000'000'000, 0.5},
+        // Start taken again without a Stop: the older Stop is the smaller count.
+        {"stop before start is negative", 1'000'000, 3'000'000, 1'000'000, -2.0},
+        {"counts wrap around 2^63", 4, Max, Min, 0.25},
+        {"counts read as negative", 1000, -1500, -500, 1.0},
+        // Both beyond 2^53: converted to double first, the counts would
+        // round and the quotient end two units off in its last place.
+        {"exact beyond 2^53", 8951128085, 0, 4386704472579608934, 490072807.68674296},
+        // A third: the quotient of the exact counts, not of rounded ones.
+        {"exact third beyond 2^53", 3, 0, 9007199254740993, 3002399751580331.0},
+    };
+    for (const SecondsRow& Row : SecondsRows)
+        Case(std::string("Seconds: ") + Row.Name, [&Row] {
+            ExpendTime Meter;
+            Meter.TicksPerSecond = Row.TicksPerSecond;
+            Meter.StartCount = Row.StartCount;
+            Meter.StopCount = Row.StopCount;
+            return ExactlyEqual(Meter.Seconds(), Row.Seconds);
+        });
+
+    struct RaisesRow {
+        const char* Name;
+        std::int64_t StopCount;
+        const char* Message;
+    };
+    const RaisesRow RaisesRows[] = {
+        {"an interval", 100, "Floating point division by zero"},
+        {"no interval", 0, "Invalid floating point operation"},
+    };
+    for (const RaisesRow& Row : RaisesRows)
+        Case(std::string("Seconds before calibration raises: ") + Row.Name, [&Row] {
+            ExpendTime Meter;
+            Meter.StopCount = Row.StopCount;
+            try {
+                Meter.Seconds();
+            } catch (const EMathError& E) {
+                return std::strcmp(E.Message.c_str(), Row.Message) == 0 ? std::string()
+                                                                         : "raised \"" + std::string(E.Message.c_str()) + "\"";
+            }
+            return std::string("divided by zero without raising");
+        });
+
+    struct ScaleRow {
+        const char* Name;
+        ClockBracket First, Last;
+        std::int64_t TicksPerSecond;
+    };
+    const ScaleRow ScaleRows[] = {
+        // Middles 2,000,000,000.5 ticks apart over 1.5 s: 1,333,333,333.67.
+        {"rounds to the nearest tick", {0, 0, 1, true}, {2'000'000'000, 1'500'000'000, 2'000'000'002, true},
+         1'333'333'334},
+        // Nearly 2^62 ticks: the product is far beyond 64 bits.
+        {"exact far beyond 64-bit products", {0, 0, 0, true},
+         {4611686018427387903, 1'999'999'999, 4611686018427387903, true}, 2305843010366615457},
+        {"counts wrap around 2^64", {Max - 9, 0, Max - 9, true}, {Min + 2'999'999'990, 1'000'000'000,
+                                                                    Min + 2'999'999'990, true}, 3'000'000'000},
+        {"a counter going backwards", {5'000'000'000, 0, 5'000'000'000, true}, {0, 2'000'000'000, 0, true},
+         -2'500'000'000},
+        // No clock reading, or less than a second of it: the plain count
+        // between the inner readings.
+        {"no clock at the start", {0, 0, 10, false}, {1010, 2'000'000'000, 1030, true}, 1000},
+        {"no clock at the end", {0, 0, 10, true}, {1010, 0, 1030, false}, 1000},
+        {"clock short of a second", {0, 0, 10, true}, {1010, 999'999'999, 1030, true}, 1000},
+    };
+    for (const ScaleRow& Row : ScaleRows)
+        Case(std::string("ticks in one second: ") + Row.Name, [&Row] {
+            const std::int64_t Ticks = TicksInOneSecond(Row.First, Row.Last);
+            return Ticks == Row.TicksPerSecond ? std::string()
+                                               : Text("%lld, not %lld", static_cast<long long>(Ticks),
+                                                      static_cast<long long>(Row.TicksPerSecond));
+        });
+
+    for (const int Milliseconds : {0, 1, 30})
+        Case(Text("Sleep(%d) never ends early", Milliseconds), [Milliseconds] {
+            const std::int64_t Before = RawNanoseconds();
+            Sleep(static_cast<std::uint32_t>(Milliseconds));
+            const std::int64_t Slept = RawNanoseconds() - Before;
+            return Slept >= std::int64_t{Milliseconds} * 1'000'000 ? std::string()
+                                                                   : Text("slept %lld ns", static_cast<long long>(Slept));
+        });
+
+    Case("Sleep outlasts signals", [] {
+        const std::int64_t Before = RawNanoseconds();
+        {
+            const Alarm EveryFiveMilliseconds(IgnoreSignal, 5000, 5000);
+            Sleep(100);
+        }
+        const std::int64_t Slept = RawNanoseconds() - Before;
+        return Slept >= 100'000'000 ? std::string() : Text("slept %lld ns", static_cast<long long>(Slept));
+    });
+
+    // The kernel wakes a sleeper 50 µs or more late (its timer slack); the
+    // sleep waits out its last stretch against the clock so as to end
+    // within a few clock readings of the deadline. The best of twenty
+    // stays so on a busy machine too.
+    Case("Sleep ends close to its deadline", [] {
+        std::int64_t Closest = std::numeric_limits<std::int64_t>::max();
+        for (int Run = 0; Run < 20; ++Run) {
+            const std::int64_t Before = RawNanoseconds();
+            Sleep(3);
+            Closest = std::min(Closest, RawNanoseconds() - Before - 3'000'000);
+        }
+        return Closest < 20'000 ? std::string()
+                                : Text("at best %lld ns late", static_cast<long long>(Closest));
+    });
+
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}

@@ -7,25 +7,40 @@
 // among its neighbouring instructions.
 
 #include <cstdint>
+#include <ctime>
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <x86intrin.h>
-#else
+#if defined(EXPENDTIME_STEADY_COUNTER) || !(defined(__i386__) || defined(__x86_64__) || defined(__aarch64__))
+// The steady clock stands in (also on request, so that this path is tested
+// on processors that have a counter): calibration measures its rate like
+// any other counter's.
+#define EXPENDTIME_COUNTER_IS_STEADY_CLOCK 1
 #include <chrono>
+#elif defined(__i386__) || defined(__x86_64__)
+#include <x86intrin.h>
 #endif
 
 // The unsigned count, stored into a signed one bit for bit.
 [[gnu::always_inline]] inline std::int64_t ReadCycleCounter()
 {
-#if defined(__i386__) || defined(__x86_64__)
+#if defined(EXPENDTIME_COUNTER_IS_STEADY_CLOCK)
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+#elif defined(__i386__) || defined(__x86_64__)
     return static_cast<std::int64_t>(__rdtsc());
-#elif defined(__aarch64__)
+#else
     std::uint64_t Ticks;
     asm volatile("mrs %0, cntvct_el0" : "=r"(Ticks));
     return static_cast<std::int64_t>(Ticks);
-#else
-    // Elsewhere a steady clock stands in: calibration measures its rate
-    // like any other counter's.
-    return std::chrono::steady_clock::now().time_since_epoch().count();
 #endif
+}
+
+// The clock the counter is calibrated against and the sleep waits on: the
+// kernel's monotonic clock without NTP's slewing, in nanoseconds. False
+// where the system has no such clock.
+inline bool ReadReferenceClock(std::int64_t& Nanoseconds)
+{
+    timespec Now{};
+    if (clock_gettime(CLOCK_MONOTONIC_RAW, &Now) != 0)
+        return false;
+    Nanoseconds = std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+    return true;
 }

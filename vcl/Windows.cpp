@@ -1,15 +1,21 @@
 #include "vcl/Windows.h"
 
+#include "vcl/CycleCounter.h"
+
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
 namespace {
 
+// The reference clock where there is one, else the steady clock.
 std::int64_t NowNanoseconds()
 {
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
-    return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+    std::int64_t Nanoseconds;
+    if (ReadReferenceClock(Nanoseconds))
+        return Nanoseconds;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The kernel wakes a sleeper up to a few hundred microseconds late, so the
