@@ -39,6 +39,11 @@ debian_flags() {
     (cd "$PROJECT_DIR" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1")
 }
 
+# What building the meter's test for 32-bit x86 and AArch64 and running it
+# take (scripts/cross-test.sh). Debian's g++-multilib conflicts with its
+# AArch64 cross compiler, so 32-bit x86 has its own cross compiler too.
+CROSS_TEST_PACKAGES=(g++ g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static)
+
 # Configures and builds into the folder given, with any further CMake
 # options after it. The build is hardened with the flags Debian builds its
 # own packages with, since the package is made from it. CI sets

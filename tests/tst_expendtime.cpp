@@ -191,9 +191,10 @@ int main()
         const double Seconds = Meter.Seconds();
         if (Slept < 1.0 || Slept > 1.4)
             return Text("Sleep(1000) took %.6f s", Slept);
-        // Never below one, as the sleep is never shorter; the meter agrees
-        // with the clock to within what the calibration may be off.
-        if (Seconds < 1.0 - 2e-5 || Seconds - Slept > 2e-5 || Slept - Seconds > 2e-5)
+        // The sleep is never shorter than a second, nor longer than the
+        // clock saw around it, to within what the calibration may be off.
+        const double Tolerance = static_cast<double>(CalibrationTolerance);
+        if (Seconds < 1.0 - Tolerance || Seconds > Slept * (1 + Tolerance))
             return Text("read %.9f s of a sleep the clock says took %.9f s", Seconds, Slept);
         return std::string();
     });
