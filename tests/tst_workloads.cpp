@@ -95,6 +95,59 @@ bool IsLoadFrom(const Instruction& I, const QString& Place)
 
 enum class Workload { Sleep, ForLoop, WhileLoop };
 
+// A register's name whatever part of it is used: %eax, %rax, %al -> "a".
+QString RegisterName(QString Name)
+{
+    Name.remove('%');
+    static const QRegularExpression Numbered(R"(^r(\d+)[dwb]?$)");
+    if (const QRegularExpressionMatch Match = Numbered.match(Name); Match.hasMatch())
+        return "r" + Match.captured(1);
+    if (Name.size() == 3 && (Name[0] == 'r' || Name[0] == 'e'))
+        Name = Name.mid(1);
+    if (Name.endsWith('l') || Name.endsWith('h') || Name.endsWith('x'))
+        Name.chop(1);
+    return Name;
+}
+
+bool IsRegister(const QString& Operand) { return Operand.startsWith('%'); }
+
+// What a register holds during one pass of the loop: the counter as it
+// stood after that many stores to it this pass, plus a constant.
+struct Value {
+    int Version = -1;  // -1: anything else
+    int Offset = 0;
+    bool operator==(const Value&) const = default;
+};
+
+// A conditional jump's condition, as "l", "le", "g" or "ge" for the signed
+// ones; another word for the others.
+QString Condition(const QString& Mnemonic)
+{
+    static const QMap<QString, QString> Synonyms{{"nge", "l"}, {"ng", "le"}, {"nle", "g"}, {"nl", "ge"}};
+    const QString Name = Mnemonic.mid(1);
+    return Synonyms.value(Name, Name);
+}
+
+QString Negated(const QString& Condition)
+{
+    static const QMap<QString, QString> Negations{{"l", "ge"}, {"ge", "l"}, {"le", "g"}, {"g", "le"}};
+    return Negations.value(Condition, "unsigned");
+}
+
+bool IsConditionalJump(const Instruction& I) { return I.Mnemonic.startsWith('j') && !I.Mnemonic.startsWith("jmp"); }
+
+// Whether "compare Subject with $Constant, then a jump on Condition to
+// Target" goes on exactly while the subject is below 10,000,000, signed.
+// Empty when so; otherwise what is wrong.
+QString CheckBound(const QString& Constant, const QString& JumpCondition, bool JumpGoesOn)
+{
+    const QString GoesOnWhile = JumpGoesOn ? JumpCondition : Negated(JumpCondition);
+    if ((GoesOnWhile == "l" && Constant == "$0x989680") || (GoesOnWhile == "le" && Constant == "$0x98967f"))
+        return {};
+    return QString("the loop goes on while the counter is %1 %2, not below 10,000,000 (signed)")
+        .arg(GoesOnWhile, Constant);
+}
+
 // Empty when the code is as the program needs it; otherwise what is wrong.
 QString Check(const QList<Instruction>& Code, Workload Kind)
 {
@@ -136,6 +189,9 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
     if (LoopEnd < 0 || LoopStart < 0)
         return "no loop between the readings";
     const QList<Instruction> Body = Interval.mid(LoopStart, LoopEnd - LoopStart + 1);
+    const quint64 BodyStart = Body.first().Address;
+    const quint64 BodyEnd = Code[First + 1 + LoopEnd + 1].Address;
+    const auto InBody = [&](quint64 Address) { return Address >= BodyStart && Address < BodyEnd; };
 
     // The counter: the place in memory the body both loads and stores.
     QString Counter;
@@ -146,31 +202,110 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
                     Counter = Store.Operands[1];
     if (Counter.isEmpty())
         return "the loop counter is not read and written in memory on every pass";
-    int CounterStore = -1;
-    int ScratchStore = -1;
-    for (int Index = 0; Index < Body.size(); ++Index) {
+
+    // One pass, followed value by value: what each store writes, and what
+    // the bound is compared with.
+    QMap<QString, Value> Registers;
+    int Version = 0;
+    int CounterStores = 0;
+    int ScratchStores = 0;
+    bool ScratchBeforeCounter = false;
+    int Compare = -1;
+    int CounterStoreIndex = -1;
+    QString Fault;
+    for (int Index = 0; Index < Body.size() && Fault.isEmpty(); ++Index) {
         const Instruction& I = Body[Index];
-        if (IsStoreTo(I, Counter))
-            CounterStore = Index;
-        else if (I.Mnemonic.startsWith("mov") && I.Operands.size() == 2 && IsMemory(I.Operands[1]))
-            ScratchStore = Index;
+        const QString Source = I.Operands.value(0);
+        const QString Destination = I.Operands.value(I.Operands.size() - 1);
+        const QString Target = IsRegister(Destination) ? RegisterName(Destination) : QString();
+        if (I.Mnemonic.startsWith("mov") && I.Operands.size() == 2) {
+            const Value Stored = IsRegister(Source) ? Registers.value(RegisterName(Source)) : Value{};
+            if (Destination == Counter) {
+                ++CounterStores;
+                CounterStoreIndex = Index;
+                if (Stored != Value{Version, 1})
+                    Fault = "the counter is not written as itself plus one";
+                ++Version;
+            } else if (IsMemory(Destination)) {
+                ++ScratchStores;
+                ScratchBeforeCounter = CounterStores == 0;
+                if (Stored != Value{Version, 1})
+                    Fault = "the scratch value is not written as the counter plus one";
+            } else if (Source == Counter) {
+                Registers[Target] = {Version, 0};
+            } else if (IsRegister(Source)) {
+                Registers[Target] = Registers.value(RegisterName(Source));
+            } else {
+                Registers[Target] = {};
+            }
+        } else if (I.Mnemonic.startsWith("add") || I.Mnemonic.startsWith("sub") || I.Mnemonic.startsWith("inc")) {
+            const int Step = I.Mnemonic.startsWith("inc") ? 1 : Source.startsWith('$') ? Source.mid(1).toInt(nullptr, 16) : 0;
+            Value& Changed = Registers[Target];
+            if (Changed.Version >= 0 && (I.Mnemonic.startsWith("inc") || Source.startsWith('$')))
+                Changed.Offset += I.Mnemonic.startsWith("sub") ? -Step : Step;
+            else
+                Changed = {};
+        } else if (I.Mnemonic.startsWith("lea") && I.Operands.size() == 2) {
+            static const QRegularExpression Displaced(R"(^(-?0x[0-9a-f]+)?\((%\w+)\)$)");
+            const QRegularExpressionMatch Match = Displaced.match(Source);
+            Value Result;
+            if (Match.hasMatch() && Registers.value(RegisterName(Match.captured(2))).Version >= 0) {
+                Result = Registers.value(RegisterName(Match.captured(2)));
+                Result.Offset += Match.captured(1).isEmpty() ? 0 : Match.captured(1).toInt(nullptr, 16);
+            }
+            Registers[Target] = Result;
+        } else if (I.Mnemonic.startsWith("cmp") && I.Operands.size() == 2 && Source.startsWith('$')) {
+            const Value Compared = Destination == Counter ? Value{Version, 0} : Registers.value(RegisterName(Destination));
+            if (Compared == Value{Version, 0})
+                Compare = Index;
+        } else if (!Target.isEmpty()) {
+            Registers[Target] = {};
+        }
     }
-    if (ScratchStore < 0)
-        return "the scratch value is not written in memory on every pass";
-    if ((Kind == Workload::ForLoop) != (ScratchStore < CounterStore))
+    if (!Fault.isEmpty())
+        return Fault;
+    if (ScratchStores != 1)
+        return ScratchStores == 0 ? "the scratch value is not written in memory on every pass"
+                                  : "the scratch value is written more than once a pass";
+    if (CounterStores != 1)
+        return "the counter is written more than once a pass";
+    if ((Kind == Workload::ForLoop) != ScratchBeforeCounter)
         return "the two assignments are not in the order written";
 
-    bool CountsByOne = false;
-    bool EndsAtTheBound = false;
-    for (const Instruction& I : Body) {
-        CountsByOne |= (I.Mnemonic.startsWith("add") && I.Operands.value(0) == "$0x1") || I.Mnemonic.startsWith("inc");
-        EndsAtTheBound |= I.Mnemonic.startsWith("cmp") &&
-                          (I.Operands.value(0) == "$0x98967f" || I.Operands.value(0) == "$0x989680");
-    }
-    if (!CountsByOne)
-        return "the counter does not count by one";
-    if (!EndsAtTheBound)
+    // The bound: the compare of the counter and the jump that follows it,
+    // back into the loop or out of it.
+    if (Compare < 0 || Compare + 1 >= Body.size() || !IsConditionalJump(Body[Compare + 1]))
         return "the loop does not end at 10,000,000";
+    const Instruction& Jump = Body[Compare + 1];
+    const quint64 JumpTarget = Jump.Operands.value(0).toULongLong(nullptr, 16);
+    if (const QString Wrong = CheckBound(Body[Compare].Operands[0], Condition(Jump.Mnemonic), InBody(JumpTarget));
+        !Wrong.isEmpty())
+        return Wrong;
+    // Tested after each pass for the for-loop; before each pass for the
+    // while-loop: at the top of its body, or at the bottom and before the
+    // first pass too.
+    const bool TestedAfterThePass = Compare > CounterStoreIndex;
+    if (Kind == Workload::ForLoop && !TestedAfterThePass)
+        return "the for-loop's bound is tested before its pass";
+    if (Kind == Workload::WhileLoop && TestedAfterThePass) {
+        QMap<QString, bool> HoldsCounter;
+        bool TestedFirst = false;
+        for (int Index = 0; Index + 1 < LoopStart; ++Index) {
+            const Instruction& I = Interval[Index];
+            const QString Destination = I.Operands.value(I.Operands.size() - 1);
+            if (I.Mnemonic.startsWith("cmp") && I.Operands.size() == 2 && I.Operands[0].startsWith('$') &&
+                (Destination == Counter || HoldsCounter.value(RegisterName(Destination))) &&
+                IsConditionalJump(Interval[Index + 1])) {
+                const quint64 Target = Interval[Index + 1].Operands.value(0).toULongLong(nullptr, 16);
+                TestedFirst = Target >= BodyEnd &&
+                              CheckBound(I.Operands[0], Condition(Interval[Index + 1].Mnemonic), false).isEmpty();
+            } else if (IsRegister(Destination)) {
+                HoldsCounter[RegisterName(Destination)] = IsLoadFrom(I, Counter);
+            }
+        }
+        if (!TestedFirst)
+            return "the while-loop's bound is not tested before its first pass";
+    }
 
     // Where the counter is cleared: inside the interval for the for-loop,
     // before it for the while-loop.
@@ -183,6 +318,12 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
         return "the for-loop's counter is not cleared inside the interval";
     if (Kind == Workload::WhileLoop && !(ClearedBefore && !ClearedInside))
         return "the while-loop's counter is not cleared before the interval";
+
+    // Every pass runs from one 64-byte line, wherever the binary is.
+    if (BodyStart / 64 != (BodyEnd - 1) / 64)
+        return QString("the loop (0x%1-0x%2) straddles a 64-byte line")
+            .arg(BodyStart, 0, 16)
+            .arg(BodyEnd - 1, 0, 16);
     return {};
 }
 
@@ -241,15 +382,35 @@ private slots:
         QTest::newRow("loop outside the interval") << "LoopBeforeStart(ExpendTime&)" << Workload::ForLoop
                                                    << "no loop between the readings";
         QTest::newRow("shortened") << "LoopShortened(ExpendTime&)" << Workload::ForLoop
-                                   << "the loop does not end at 10,000,000";
+                                   << "the loop goes on while the counter is le $0x4c4b3f, not below 10,000,000 "
+                                      "(signed)";
+        QTest::newRow("while-loop bound <=") << "WhileBoundInclusive(ExpendTime&)" << Workload::WhileLoop
+                                             << "the loop goes on while the counter is le $0x989680, not below "
+                                                "10,000,000 (signed)";
+        QTest::newRow("bound unsigned") << "LoopBoundUnsigned(ExpendTime&)" << Workload::ForLoop
+                                        << "the loop goes on while the counter is be $0x98967f, not below "
+                                           "10,000,000 (signed)";
+        QTest::newRow("while-loop tested after the pass") << "WhileAsDoWhile(ExpendTime&)" << Workload::WhileLoop
+                                                          << "the while-loop's bound is not tested before its first "
+                                                             "pass";
         QTest::newRow("scratch dropped") << "LoopWithoutScratch(ExpendTime&)" << Workload::ForLoop
                                          << "the scratch value is not written in memory on every pass";
+        QTest::newRow("scratch is i") << "ScratchIsCounter(ExpendTime&)" << Workload::ForLoop
+                                      << "the scratch value is not written as the counter plus one";
+        QTest::newRow("scratch is i + 2") << "ScratchPlusTwo(ExpendTime&)" << Workload::WhileLoop
+                                          << "the scratch value is not written as the counter plus one";
+        QTest::newRow("scratch from the old i") << "ScratchFromOldCounter(ExpendTime&)" << Workload::WhileLoop
+                                                << "the scratch value is not written as the counter plus one";
+        QTest::newRow("counts by two") << "CountsByTwo(ExpendTime&)" << Workload::ForLoop
+                                       << "the counter is not written as itself plus one";
         QTest::newRow("while-loop cleared inside") << "WhileClearedInside(ExpendTime&)" << Workload::WhileLoop
                                                    << "the while-loop's counter is not cleared before the interval";
         QTest::newRow("for-loop order swapped") << "WhileClearedInside(ExpendTime&)" << Workload::ForLoop
                                                 << "the two assignments are not in the order written";
         QTest::newRow("call inside") << "CallInside(ExpendTime&)" << Workload::ForLoop
                                      << "1 calls between the readings";
+        QTest::newRow("straddling a line") << "LoopStraddlingALine(ExpendTime&)" << Workload::ForLoop
+                                           << "";
     }
 
     void faultyWorkloadsAreCaught()
@@ -260,7 +421,13 @@ private slots:
         QString Error;
         const QList<Instruction> Code = Disassemble(qEnvironmentVariable("FAULTY_OBJECT"), symbol, Error);
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
-        QCOMPARE(Check(Code, kind), fault);
+        const QString Found = Check(Code, kind);
+        // Where the loop lies differs from build to build: only the kind
+        // of fault is compared.
+        if (fault.isEmpty())
+            QVERIFY2(Found.contains("straddles a 64-byte line"), qPrintable(Found));
+        else
+            QCOMPARE(Found, fault);
     }
 };
 
