@@ -12,7 +12,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,45 +51,77 @@ double KernelCounterRate()
     return Refined > 0 ? Refined : Detected;
 }
 
+// A calibration in this warm process, against the counter's rate over
+// the calibration itself and against the kernel's.
 void Calibrate(benchmark::State& State)
 {
     const double KernelRate = KernelCounterRate();
-    double ErrorAgainstRaw = 0;
-    double ErrorAgainstKernel = 0;
+    std::vector<double> AgainstRaw;
+    std::vector<double> AgainstKernel;
     for (auto _ : State) {
-        const double RawBefore = RawSeconds();
-        const std::int64_t TicksBefore = ReadCycleCounter();
+        const CounterMark Before = MarkCounter();
         ExpendTime Meter;
         Meter.Calibrate();
-        const std::int64_t TicksAfter = ReadCycleCounter();
-        const double RawAfter = RawSeconds();
-        const double RawRate = static_cast<double>(TicksAfter - TicksBefore) / (RawAfter - RawBefore);
-        ErrorAgainstRaw += static_cast<double>(Meter.TicksPerSecond) / RawRate - 1;
+        const CounterMark After = MarkCounter();
+        AgainstRaw.push_back(static_cast<double>(Meter.TicksPerSecond / TicksPerSecondBetween(Before, After) - 1));
         if (KernelRate > 0)
-            ErrorAgainstKernel += static_cast<double>(Meter.TicksPerSecond) / KernelRate - 1;
-        State.SetIterationTime(RawAfter - RawBefore);
-        State.counters["ticks_per_second"] = static_cast<double>(Meter.TicksPerSecond);
+            AgainstKernel.push_back(static_cast<double>(Meter.TicksPerSecond) / KernelRate - 1);
+        State.SetIterationTime(static_cast<double>(After.Seconds - Before.Seconds));
     }
-    const double Runs = static_cast<double>(State.iterations());
-    State.counters["rel_error_vs_raw"] = ErrorAgainstRaw / Runs;
+    ReportSpread(State, "error_vs_raw", AgainstRaw);
     if (KernelRate > 0) {
-        State.counters["rel_error_vs_kernel"] = ErrorAgainstKernel / Runs;
+        ReportSpread(State, "error_vs_kernel", AgainstKernel);
         State.counters["kernel_ticks_per_second"] = KernelRate;
     }
+}
+
+// Calibrations as the program makes them, each in a process of its own,
+// against the counter's rate over the whole series (tens of seconds, each
+// end bracketed to tens of nanoseconds); and each process's reading of one
+// "sleep 1000" command.
+void FreshProcesses(benchmark::State& State, const std::string& Helper, bool Loaded)
+{
+    std::optional<BusyMachine> Load;
+    if (Loaded)
+        Load.emplace();
+    const CounterMark First = MarkCounter();
+    std::vector<long double> Counts;
+    std::vector<double> Readings;
+    for (auto _ : State) {
+        const double Started = RawSeconds();
+        FILE* Output = popen(("'" + Helper + "'").c_str(), "r");
+        long long Ticks = 0;
+        double Reading = 0;
+        const bool Read = Output && std::fscanf(Output, "%lld %lf", &Ticks, &Reading) == 2;
+        if (!Output || pclose(Output) != 0 || !Read) {
+            State.SkipWithError(("cannot run " + Helper).c_str());
+            break;
+        }
+        State.SetIterationTime(RawSeconds() - Started);
+        Counts.push_back(static_cast<long double>(Ticks));
+        Readings.push_back(Reading - 1);
+    }
+    const long double Rate = TicksPerSecondBetween(First, MarkCounter());
+    std::vector<double> Errors;
+    for (const long double Count : Counts)
+        Errors.push_back(static_cast<double>(Count / Rate - 1));
+    ReportSpread(State, "error", Errors);
+    ReportSpread(State, "sleep1000_minus_1", Readings);
+    State.counters["ticks_per_second"] = static_cast<double>(Rate);
 }
 
 template <class SleepFunction>
 void Overshoot(benchmark::State& State, SleepFunction SleepASecond)
 {
-    double Overshot = 0;
+    std::vector<double> Overshot;
     for (auto _ : State) {
         const double Before = RawSeconds();
         SleepASecond();
         const double Slept = RawSeconds() - Before;
-        Overshot += Slept - 1.0;
+        Overshot.push_back((Slept - 1.0) * 1e6);
         State.SetIterationTime(Slept);
     }
-    State.counters["overshoot_us"] = Overshot / static_cast<double>(State.iterations()) * 1e6;
+    ReportSpread(State, "overshoot_us", Overshot);
 }
 
 void OurSleep(benchmark::State& State)
@@ -107,6 +142,13 @@ void PlainNanosleep(benchmark::State& State)
 void RegisterCalibration(const BenchOptions& Options)
 {
     const int Runs = Options.Short ? 1 : 5;
+    const std::string Helper = Options.HelperFolder + "/bench_fresh_calibration";
+    for (const bool Loaded : {false, true})
+        benchmark::RegisterBenchmark(Loaded ? "calibration/fresh process, every core busy" : "calibration/fresh process, idle",
+                                     FreshProcesses, Helper, Loaded)
+            ->Iterations(Options.Short ? 2 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("calibration/Calibrate", Calibrate)
         ->Iterations(Runs)
         ->UseManualTime()

@@ -3,6 +3,8 @@
 // program's start-up.
 //
 //   bench_expendtime [--short] [--program PATH] [Google Benchmark options]
+//
+// Exits with status 1 when any benchmark failed.
 
 #include "Benchmarks.h"
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,10 +29,15 @@ public:
     void ReportRuns(const std::vector<Run>& Runs) override
     {
         ConsoleReporter::ReportRuns(Runs);
-        for (const Run& R : Runs)
+        for (const Run& R : Runs) {
+            Failed |= R.error_occurred;
             if (!R.error_occurred && R.run_type == Run::RT_Iteration)
                 Kept.push_back(R);
+        }
     }
+
+    // Whether any benchmark failed: the run then fails too.
+    bool AnyFailed() const { return Failed; }
 
     void PrintRatios() const
     {
@@ -60,6 +68,7 @@ public:
 
 private:
     std::vector<Run> Kept;
+    bool Failed = false;
 };
 
 }  // namespace
@@ -76,6 +85,9 @@ int main(int argc, char** argv)
         else
             Passed.push_back(argv[Index]);
     }
+    // The helper programs are built beside this one.
+    const std::string Self = std::filesystem::read_symlink("/proc/self/exe").string();
+    Options.HelperFolder = Self.substr(0, Self.rfind('/'));
     int PassedCount = static_cast<int>(Passed.size());
     Passed.push_back(nullptr);
     benchmark::Initialize(&PassedCount, Passed.data());
@@ -97,5 +109,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     Reporter.PrintRatios();
     benchmark::Shutdown();
+    if (Reporter.AnyFailed()) {
+        std::fprintf(stderr, "bench_expendtime: a benchmark failed\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // From starting the program to its window on the screen, on the X display
-// the benchmark runs on: the one-second calibration plus our own cost,
-// reported apart, and the process's peak memory.
+// the benchmark runs on: our own cost beyond the one-second calibration and
+// the process's peak memory, beside those of a bare Qt window that waits
+// the same second.
 
 #include "Benchmarks.h"
 
@@ -9,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -99,7 +101,45 @@ std::vector<char*> ProgramEnvironment()
     return Environment;
 }
 
-void StartUp(benchmark::State& State, const std::string& Program)
+struct Launch {
+    double Seconds = 0;         // from starting it to its window mapped
+    double PeakMemoryMiB = 0;   // its peak resident memory by then
+    const char* Fault = nullptr;
+};
+
+// Starts the program, waits for its window, closes it as a window manager
+// would and checks that it ended with status 0.
+Launch LaunchOnce(Display* X, const std::string& Program)
+{
+    std::vector<char*> Environment = ProgramEnvironment();
+    char* Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
+    pid_t Process = 0;
+    Launch Result;
+    const double Started = MonotonicSeconds();
+    if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments, Environment.data()) != 0) {
+        Result.Fault = "cannot start the program";
+        return Result;
+    }
+    const Window Shown = WaitForMappedWindow(X, Started + 30);
+    Result.Seconds = MonotonicSeconds() - Started;
+    if (!Shown) {
+        kill(Process, SIGKILL);
+        waitpid(Process, nullptr, 0);
+        Result.Fault = "the window did not appear";
+        return Result;
+    }
+    Result.PeakMemoryMiB = PeakMemoryKiB(Process) / 1024;
+    RequestClose(X, Shown);
+    int ExitStatus = 0;
+    waitpid(Process, &ExitStatus, 0);
+    if (!WIFEXITED(ExitStatus) || WEXITSTATUS(ExitStatus) != 0)
+        Result.Fault = "the program did not end with status 0";
+    return Result;
+}
+
+// The program and the bare window started by turns, each pair in the
+// other order from the last, so that a drift of the machine falls on both.
+void StartUp(benchmark::State& State, const std::string& Program, const std::string& Bare)
 {
     Display* X = XOpenDisplay(nullptr);
     if (!X) {
@@ -108,39 +148,36 @@ void StartUp(benchmark::State& State, const std::string& Program)
     }
     XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
     XSync(X, False);
-    double OwnCost = 0;
-    double PeakMemory = 0;
+    std::vector<double> OwnCost, BareCost, CostRatio, Memory, BareMemory, MemoryRatio;
+    bool ProgramFirst = true;
     for (auto _ : State) {
-        std::vector<char*> Environment = ProgramEnvironment();
-        char* Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
-        pid_t Process = 0;
-        const double Started = MonotonicSeconds();
-        if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments, Environment.data()) != 0) {
-            State.SkipWithError("cannot start the program");
+        Launch Ours, Theirs;
+        if (ProgramFirst) {
+            Ours = LaunchOnce(X, Program);
+            Theirs = LaunchOnce(X, Bare);
+        } else {
+            Theirs = LaunchOnce(X, Bare);
+            Ours = LaunchOnce(X, Program);
+        }
+        ProgramFirst = !ProgramFirst;
+        if (Ours.Fault || Theirs.Fault) {
+            State.SkipWithError(Ours.Fault ? Ours.Fault : Theirs.Fault);
             break;
         }
-        const Window Shown = WaitForMappedWindow(X, Started + 30);
-        const double Elapsed = MonotonicSeconds() - Started;
-        if (!Shown) {
-            kill(Process, SIGKILL);
-            waitpid(Process, nullptr, 0);
-            State.SkipWithError("the window did not appear");
-            break;
-        }
-        State.SetIterationTime(Elapsed);
-        OwnCost += Elapsed - CalibrationSeconds;
-        PeakMemory = std::max(PeakMemory, PeakMemoryKiB(Process));
-        RequestClose(X, Shown);
-        int ExitStatus = 0;
-        waitpid(Process, &ExitStatus, 0);
-        if (!WIFEXITED(ExitStatus) || WEXITSTATUS(ExitStatus) != 0) {
-            State.SkipWithError("the program did not end with status 0");
-            break;
-        }
+        State.SetIterationTime(Ours.Seconds);
+        OwnCost.push_back((Ours.Seconds - CalibrationSeconds) * 1e3);
+        BareCost.push_back((Theirs.Seconds - CalibrationSeconds) * 1e3);
+        CostRatio.push_back(OwnCost.back() / BareCost.back());
+        Memory.push_back(Ours.PeakMemoryMiB);
+        BareMemory.push_back(Theirs.PeakMemoryMiB);
+        MemoryRatio.push_back(Memory.back() / BareMemory.back());
     }
-    const double Runs = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
-    State.counters["own_cost_ms"] = OwnCost / Runs * 1e3;
-    State.counters["peak_memory_MiB"] = PeakMemory / 1024;
+    ReportSpread(State, "own_cost_ms", OwnCost);
+    ReportSpread(State, "bare_cost_ms", BareCost);
+    ReportSpread(State, "cost_ratio", CostRatio);
+    ReportSpread(State, "peak_memory_MiB", Memory);
+    ReportSpread(State, "bare_peak_memory_MiB", BareMemory);
+    ReportSpread(State, "memory_ratio", MemoryRatio);
     XCloseDisplay(X);
 }
 
@@ -150,8 +187,9 @@ void RegisterStartup(const BenchOptions& Options)
 {
     if (Options.Program.empty())
         return;
-    benchmark::RegisterBenchmark("startup/to window shown", StartUp, Options.Program)
-        ->Iterations(Options.Short ? 1 : 5)
+    benchmark::RegisterBenchmark("startup/program beside a bare Qt window", StartUp, Options.Program,
+                                 Options.HelperFolder + "/bench_bare_window")
+        ->Iterations(Options.Short ? 1 : 9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

@@ -1,11 +1,16 @@
 // The three commands exactly as the window runs them, timed by the meter
 // itself: the interval between its two marks, per command and per pass.
+// The handlers are the program's own build (the same objects, its loops in
+// the same place in their 64-byte lines), idle and with every core busy.
 
 #include "Benchmarks.h"
 #include "unitAppMain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,41 +24,50 @@ TForm1& Window()
     return *Form;
 }
 
-void RunCommand(benchmark::State& State, void (TForm1::*Command)(TObject*), double Passes)
+void RunCommand(benchmark::State& State, void (TForm1::*Command)(TObject*), double Passes, bool Loaded)
 {
     TForm1& Form = Window();
-    double Ticks = 0;
+    std::optional<BusyMachine> Load;
+    if (Loaded)
+        Load.emplace();
+    std::vector<double> NanosecondsPerPass, TicksPerPass, ReadingsMinusOne;
     for (auto _ : State) {
         (Form.*Command)(nullptr);
-        State.SetIterationTime(Form.Meter.Seconds());
-        Ticks += static_cast<double>(Form.Meter.StopCount - Form.Meter.StartCount);
+        const double Measured = Form.Meter.Seconds();
+        State.SetIterationTime(Measured);
+        const auto Ticks = static_cast<double>(Form.Meter.StopCount - Form.Meter.StartCount);
+        NanosecondsPerPass.push_back(Measured / Passes * 1e9);
+        TicksPerPass.push_back(Ticks / Passes);
+        ReadingsMinusOne.push_back(Measured - 1);
     }
-    const double Runs = static_cast<double>(State.iterations());
-    if (Passes > 0) {
-        const double Seconds = Ticks / static_cast<double>(Form.Meter.TicksPerSecond);
-        State.counters["ticks_per_pass"] = Ticks / Runs / Passes;
-        State.counters["ns_per_pass"] = Seconds / Runs / Passes * 1e9;
+    if (Passes > 1) {
+        ReportSpread(State, "ns_per_pass", NanosecondsPerPass);
+        ReportSpread(State, "ticks_per_pass", TicksPerPass);
+    } else {
+        ReportSpread(State, "reading_minus_1", ReadingsMinusOne);
     }
 }
-
-void ForLoop(benchmark::State& State) { RunCommand(State, &TForm1::Button2Click, LoopPasses); }
-void WhileLoop(benchmark::State& State) { RunCommand(State, &TForm1::Button3Click, LoopPasses); }
-void SleepASecond(benchmark::State& State) { RunCommand(State, &TForm1::Button1Click, 0); }
 
 }  // namespace
 
 void RegisterWorkloads(const BenchOptions& Options)
 {
-    benchmark::RegisterBenchmark("workloads/for lool 10000000", ForLoop)
-        ->Iterations(Options.Short ? 1 : 20)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("workloads/while loop 10000000", WhileLoop)
-        ->Iterations(Options.Short ? 1 : 20)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("workloads/sleep 1000", SleepASecond)
-        ->Iterations(Options.Short ? 1 : 3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const struct {
+        const char* Name;
+        void (TForm1::*Command)(TObject*);
+        double Passes;
+        int Runs;
+    } Commands[] = {
+        {"for lool 10000000", &TForm1::Button2Click, LoopPasses, Options.Short ? 1 : 20},
+        {"while loop 10000000", &TForm1::Button3Click, LoopPasses, Options.Short ? 1 : 20},
+        {"sleep 1000", &TForm1::Button1Click, 1, Options.Short ? 1 : 5},
+    };
+    for (const bool Loaded : {false, true})
+        for (const auto& C : Commands)
+            benchmark::RegisterBenchmark(
+                (std::string("workloads/") + C.Name + (Loaded ? ", every core busy" : "")).c_str(),
+                [C, Loaded](benchmark::State& State) { RunCommand(State, C.Command, C.Passes, Loaded); })
+                ->Iterations(C.Runs)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
 }
