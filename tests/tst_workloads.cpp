@@ -1,9 +1,12 @@
 // The loops the program measures, checked in the machine code the compiler
 // made of them: a deterministic check, not a timing. Each timed handler
 // has its two counter readings; a loop handler has no call between them
-// and exactly one loop there, which reads and writes its counter in memory,
-// writes the scratch value in memory, counts by one, and ends at
-// 10,000,000.
+// and exactly one loop there, which reads and writes its counter in memory
+// and, followed value by value through one pass, stores the counter plus
+// one into it and into the scratch value in the order written, goes on
+// exactly while the counter is below 10,000,000 (the compare read with the
+// jump after it), tests the while-loop's bound before its first pass, and
+// lies within one 64-byte line.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -239,9 +242,13 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
                 Registers[Target] = {};
             }
         } else if (I.Mnemonic.startsWith("add") || I.Mnemonic.startsWith("sub") || I.Mnemonic.startsWith("inc")) {
-            const int Step = I.Mnemonic.startsWith("inc") ? 1 : Source.startsWith('$') ? Source.mid(1).toInt(nullptr, 16) : 0;
+            // A constant step keeps what the register holds; any other
+            // makes it unknown.
+            const bool Increment = I.Mnemonic.startsWith("inc");
+            const bool Constant = Increment || Source.startsWith('$');
+            const int Step = Increment ? 1 : Source.mid(1).toInt(nullptr, 16);
             Value& Changed = Registers[Target];
-            if (Changed.Version >= 0 && (I.Mnemonic.startsWith("inc") || Source.startsWith('$')))
+            if (Changed.Version >= 0 && Constant)
                 Changed.Offset += I.Mnemonic.startsWith("sub") ? -Step : Step;
             else
                 Changed = {};
