@@ -36,7 +36,9 @@ struct ClockBracket {
     bool ClockRead = false;
 };
 
-// The tightest of a few brackets taken one after another.
+// The tightest of a few brackets taken one after another. Where every try
+// is wide (a counter slow to read), the tightest is kept all the same: its
+// middle is still the best estimate, off by at most half its gap.
 ClockBracket TightestBracket();
 
 // The ticks in one second of the reference clock between two brackets,
