@@ -18,7 +18,16 @@ struct Instruction {
     quint64 Address = 0;
     QString Mnemonic;
     QStringList Operands;  // AT&T order: sources first, destination last
+    QString Symbol;        // what a call or jump names: "clock_gettime", "Sleep(unsigned int)"
 };
+
+// A symbol as objdump names it, without "@plt" or an offset.
+QString BareSymbol(QString Name)
+{
+    static const QRegularExpression Offset(R"((@plt)?[+-]0x[0-9a-f]+$)");
+    Name.remove(Offset);
+    return Name.remove("@plt").trimmed();
+}
 
 // Splits on the commas between operands, not those inside parentheses.
 QStringList SplitOperands(const QString& Text)
@@ -46,14 +55,15 @@ QStringList SplitOperands(const QString& Text)
 QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, QString& Error)
 {
     QProcess Objdump;
-    Objdump.start("objdump", {"-d", "-C", "--no-show-raw-insn", Object});
+    // With relocations, so that calls in an object file name their target.
+    Objdump.start("objdump", {"-d", "-r", "-C", "--no-show-raw-insn", Object});
     if (!Objdump.waitForFinished(60000) || Objdump.exitCode() != 0) {
         Error = "objdump failed on " + Object + ": " + Objdump.readAllStandardError();
         return {};
     }
     const QStringList Lines = QString::fromUtf8(Objdump.readAllStandardOutput()).split('\n');
     const QString Header = "<" + Symbol + ">:";
-    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*))");
+    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*)(<([^>]*)>)?)");
     QList<Instruction> Code;
     bool Inside = false;
     for (const QString& Text : Lines) {
@@ -66,9 +76,16 @@ QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, 
         if (Text.trimmed().isEmpty())
             break;
         const QRegularExpressionMatch Match = Line.match(Text);
-        if (Match.hasMatch())
-            Code.append({Match.captured(1).toULongLong(nullptr, 16), Match.captured(2),
-                         SplitOperands(Match.captured(3).trimmed())});
+        if (!Match.hasMatch())
+            continue;
+        if (Match.captured(2).startsWith("R_")) {
+            // A relocation: the symbol the instruction before it refers to.
+            if (!Code.isEmpty())
+                Code.last().Symbol = BareSymbol(Match.captured(3));
+            continue;
+        }
+        Code.append({Match.captured(1).toULongLong(nullptr, 16), Match.captured(2),
+                     SplitOperands(Match.captured(3).trimmed()), BareSymbol(Match.captured(5))});
     }
     return Code;
 }
@@ -164,11 +181,24 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
     const int Second = Readings[1];
     const QList<Instruction> Interval = Code.mid(First + 1, Second - First - 1);
 
+    // The sleep is one nap and, inline, the clock it waits out its last
+    // stretch on; the loops call nothing.
     int Calls = 0;
-    for (const Instruction& I : Interval)
-        Calls += I.Mnemonic.startsWith("call");
+    int Naps = 0;
+    int Others = 0;
+    for (const Instruction& I : Interval) {
+        if (!I.Mnemonic.startsWith("call"))
+            continue;
+        ++Calls;
+        if (I.Symbol.startsWith("NapUntilShortlyBefore("))
+            ++Naps;
+        else if (I.Symbol != "clock_gettime")
+            ++Others;
+    }
     if (Kind == Workload::Sleep)
-        return Calls == 1 ? QString() : QString("%1 calls between the readings, not the one sleep").arg(Calls);
+        return Naps == 1 && Others == 0
+                   ? QString()
+                   : QString("%1 naps and %2 other calls between the readings, not the one sleep").arg(Naps).arg(Others);
     if (Calls != 0)
         return QString("%1 calls between the readings").arg(Calls);
 
@@ -416,6 +446,12 @@ private slots:
                                                 << "the two assignments are not in the order written";
         QTest::newRow("call inside") << "CallInside(ExpendTime&)" << Workload::ForLoop
                                      << "1 calls between the readings";
+        QTest::newRow("sleep outside the interval") << "SleepBeforeStart(ExpendTime&)" << Workload::Sleep
+                                                    << "0 naps and 0 other calls between the readings, not the one "
+                                                       "sleep";
+        QTest::newRow("a call beside the sleep") << "SleepAndMore(ExpendTime&)" << Workload::Sleep
+                                                 << "1 naps and 1 other calls between the readings, not the one "
+                                                    "sleep";
         QTest::newRow("straddling a line") << "LoopStraddlingALine(ExpendTime&)" << Workload::ForLoop
                                            << "";
     }
