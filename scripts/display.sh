@@ -2,29 +2,54 @@
 # the program on it as a person would. Sourced by the scripts that need one;
 # everything started here is stopped when the script exits.
 
-# Starts Xvfb on a display number it picks free itself and exports DISPLAY.
+# Starts Xvfb on a display number it picks free itself, waits until it
+# accepts a connection, and exports DISPLAY. A failed start is shown and
+# tried once more on a fresh display.
 start_virtual_display() {
+    trap stop_virtual_display EXIT
+    # bash runs the EXIT trap on a signal only when the signal's own trap
+    # exits, so a stopped test takes its servers with it.
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    VIRTUAL_DISPLAY_SCREEN=${1:-1024x768x24}
+    start_x_server && return 0
+    echo "Trying once more on a fresh display." >&2
+    stop_virtual_display
+    start_x_server
+}
+
+start_x_server() {
     VIRTUAL_DISPLAY_DIR=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" -nolisten tcp \
         3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1 &
     VIRTUAL_DISPLAY_PID=$!
-    trap stop_virtual_display EXIT
     local _
     for _ in $(seq 100); do
-        [ -s "$VIRTUAL_DISPLAY_DIR/display" ] && break
+        if [ -s "$VIRTUAL_DISPLAY_DIR/display" ] &&
+            xprop -display ":$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")" -root >/dev/null 2>&1; then
+            export DISPLAY=:$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")
+            return 0
+        fi
+        kill -0 "$VIRTUAL_DISPLAY_PID" 2>/dev/null || break
         sleep 0.1
     done
-    if [ ! -s "$VIRTUAL_DISPLAY_DIR/display" ]; then
-        echo "Xvfb did not start:" >&2
-        cat "$VIRTUAL_DISPLAY_DIR/xvfb.log" >&2
-        return 1
-    fi
-    export DISPLAY=:$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")
+    echo "Xvfb did not start:" >&2
+    cat "$VIRTUAL_DISPLAY_DIR/xvfb.log" >&2
+    return 1
 }
 
 # Starts openbox on the virtual display, with a home of its own, and waits
-# until it manages the screen.
+# until it manages the screen. A failed start is shown and tried once more,
+# with a fresh display under it.
 start_window_manager() {
+    start_openbox && return 0
+    echo "Trying once more on a fresh display." >&2
+    stop_virtual_display
+    start_x_server && start_openbox
+}
+
+start_openbox() {
     mkdir -p "$VIRTUAL_DISPLAY_DIR/home"
     HOME=$VIRTUAL_DISPLAY_DIR/home XDG_CONFIG_HOME=$VIRTUAL_DISPLAY_DIR/home/.config \
         openbox >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
@@ -32,6 +57,7 @@ start_window_manager() {
     local _
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break
         sleep 0.1
     done
     echo "openbox did not start:" >&2
@@ -66,10 +92,25 @@ window_frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','
 }
 
-# Waits up to 10 seconds for the process to end, and checks its exit status.
+# The window's inside on the screen, as window_client_geometry gives it,
+# once the window manager has framed it and it has stopped moving (up to 5
+# seconds).
+settled_window_geometry() {
+    local previous="" current _
+    for _ in $(seq 50); do
+        current="$(window_client_geometry "$1") $(window_frame_extents "$1")"
+        [ "$current" = "$previous" ] && break
+        previous=$current
+        sleep 0.1
+    done
+    window_client_geometry "$1"
+}
+
+# Waits up to 10 seconds (or the seconds given) for the process to end, and
+# checks its exit status.
 expect_exit_status() {
-    local pid=$1 expected=$2 status=0 _
-    for _ in $(seq 100); do
+    local pid=$1 expected=$2 tenths=$((${3:-10} * 10)) status=0 _
+    for _ in $(seq "$tenths"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -96,7 +137,7 @@ screen_darkness() {
 # seconds, until each result label's strip has changed from "...".
 click_through_measurements() {
     local window=$1 x y _
-    read -r x y _ < <(window_client_geometry "$window")
+    read -r x y _ < <(settled_window_geometry "$window")
     local rows=(15 48 81) before=() row
     for row in "${rows[@]}"; do
         before+=("$(screen_darkness $((x + 170)) $((y + row)) 200 13)")
@@ -123,21 +164,29 @@ save_window_picture() {
     import -frame -window "$1" "$2"
 }
 
+# Stops the demonstrated program and says why.
+abandon_demonstration() {
+    kill "$1" 2>/dev/null || true
+    echo "$2" >&2
+}
+
 # Runs the program on a fresh virtual display under a window manager, clicks
 # through the three measurements, saves a picture of the window, and closes
-# it with its Close button. Returns the program's exit status.
+# it with its Close button. Fails, saying why, unless all of it happened and
+# the program ended with status 0.
 demonstrate_program() {
     local program=$1 picture=$2
     start_virtual_display
     start_window_manager
-    env -u QT_QPA_PLATFORM "$program" &
-    local pid=$! window status=0
-    window=$(wait_for_window Form1) || { kill "$pid"; echo "the window did not open" >&2; return 1; }
-    click_through_measurements "$window" || { kill "$pid"; return 1; }
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" &
+    local pid=$! window
+    window=$(wait_for_window Form1) || { abandon_demonstration "$pid" "the window did not open"; return 1; }
+    click_through_measurements "$window" || { abandon_demonstration "$pid" "the measurements did not show"; return 1; }
     mkdir -p "$(dirname "$picture")"
-    save_window_picture "$window" "$picture"
+    rm -f "$picture"
+    { save_window_picture "$window" "$picture" && [ -s "$picture" ]; } ||
+        { abandon_demonstration "$pid" "no picture of the window was saved"; return 1; }
     click_in_window "$window" 355 147
-    wait "$pid" || status=$?
+    expect_exit_status "$pid" 0 >&2 || return 1
     stop_virtual_display
-    return "$status"
 }

@@ -16,22 +16,23 @@ ensure_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    # sudo clears the environment, so the variable goes through env.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
 # What building the program and its benchmarks and running the program
-# need; dpkg-dev gives Debian's hardening flags.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev fonts-nanum libbenchmark-dev libx11-dev dpkg-dev)
+# need, on X and on Wayland; dpkg-dev gives Debian's hardening flags.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-wayland fonts-nanum libbenchmark-dev libx11-dev dpkg-dev)
 
 # What the tests need on top: a virtual X display, a window manager, X
 # input and screen reading for the tests that run the program as a person
 # would; locale data for the test of a locale that writes decimals with a
-# comma; objdump for the check of the compiled loops; and what building and
-# checking the Debian package takes (readelf, lintian, its manual page and
-# AppStream checks).
-TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils dpkg-dev desktop-file-utils
-               lintian appstream man-db groff-base file)
+# comma; objdump for the check of the compiled loops; a Wayland compositor
+# for the native Wayland test; and what building and checking the Debian
+# package takes (readelf, lintian, its manual page and AppStream checks).
+TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils weston dpkg-dev
+               desktop-file-utils lintian appstream man-db groff-base file)
 
 # Debian's build flags of the kind given, with every hardening feature on
 # (full RELRO needs bindnow), file names relative to the project.

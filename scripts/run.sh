@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds it and starts it. Without a
 # display to open a window on, it shows what the program does on a virtual
-# one instead and saves a picture of it.
+# one instead and saves a picture of it. EXPENDTIME_PROGRAM names a program
+# built already: then nothing is installed or built.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${EXPENDTIME_BUILD_DIR:-$PROJECT_DIR/build}
 source "$PROJECT_DIR/scripts/packages.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}"
-build_project "$BUILD_DIR"
+program=${EXPENDTIME_PROGRAM:-}
+if [ -z "$program" ]; then
+    ensure_packages "${BUILD_PACKAGES[@]}"
+    build_project "$BUILD_DIR"
+    program=$BUILD_DIR/src/expendtime
+fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    exec "$BUILD_DIR/src/expendtime" "$@"
+    exec "$program" "$@"
 fi
 
 echo "There is no display here to open the window on (DISPLAY is not set)."
 echo "Running the program on a virtual display instead, clicking its three buttons..."
-ensure_packages xvfb openbox xdotool x11-utils imagemagick
+[ -n "${EXPENDTIME_PROGRAM:-}" ] || ensure_packages xvfb openbox xdotool x11-utils imagemagick
 source "$PROJECT_DIR/scripts/display.sh"
 picture=$BUILD_DIR/screenshot.png
-demonstrate_program "$BUILD_DIR/src/expendtime" "$picture"
+demonstrate_program "$program" "$picture"
 echo "Done: the program calibrated, measured the sleep and both loops, and closed"
 echo "with status 0. The picture of its window is $picture"
 echo "To use it yourself, run this command in a desktop session."

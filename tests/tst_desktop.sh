@@ -44,7 +44,7 @@ echo "the window mapped after $mapped_after s"
 awk -v t="$mapped_after" 'BEGIN {exit !(t >= 1.0)}' || fail "the window appeared before the calibration could end"
 
 expect_outer_size "$window" 430x205
-read -r x y _ _ < <(window_client_geometry "$window")
+read -r x y _ _ < <(settled_window_geometry "$window")
 read -r left _ top _ < <(window_frame_extents "$window")
 corner="$((x - left)),$((y - top))"
 [ "$corner" = "297,281" ] || fail "outer corner at $corner, expected 297,281 (centred on 1024x768)"
@@ -73,7 +73,7 @@ echo "PASS: the window manager's close request ends the program with status 0"
 "$program" -qwindowgeometry 600x300+10+10 -qwindowtitle Asked &
 pid=$!
 window=$(wait_for_window Asked) || fail "the window did not take the title asked for"
-read -r _ _ width height < <(window_client_geometry "$window")
+read -r _ _ width height < <(settled_window_geometry "$window")
 [ "${width}x$height" = "600x300" ] || fail "size ${width}x$height, expected the 600x300 asked for"
 click_in_window "$window" 355 147
 expect_exit_status "$pid" 0 || exit 1
