@@ -3,7 +3,9 @@
 # way a person meets it: the window opens and the Close button ends the
 # process with status 0; a build that lacks its window description shows
 # the error, opens no window, and ends with status 1 once the box is
-# answered.
+# answered. Where no window system can be reached it says so in one line
+# and ends with status 1, never by a signal; Qt's own ways to name a
+# display are taken; and closed standard descriptors change nothing.
 set -euo pipefail
 program=$1
 undescribed_program=$2
@@ -33,8 +35,52 @@ xdotool windowfocus --sync "$box" key Return
 expect_exit_status "$pid" 1 || exit 1
 echo "PASS: a missing description ends the program with status 1"
 
-status=0
-errors=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) || status=$?
-[ "$status" -eq 1 ] || fail "without a display: exit status $status, expected 1"
-grep -q "no display was found" <<<"$errors" || fail "without a display, the program said: $errors"
-echo "PASS: without a display the program says so and ends with status 1"
+# Start-up environments where no window can open: "variables|arguments".
+while IFS='|' read -r variables arguments; do
+    status=0
+    # XDG_RUNTIME_DIR set, as in any desktop session.
+    errors=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$VIRTUAL_DISPLAY_DIR" $variables \
+        timeout 20 "$program" $arguments 2>&1 >/dev/null) || status=$?
+    row="'$variables $arguments'"
+    [ "$status" -eq 1 ] || fail "$row: exit status $status, expected 1; it said: $errors"
+    [ "$(wc -l <<<"$errors")" -eq 1 ] || fail "$row: more than one line on standard error: $errors"
+    grep -q "^$program: Cannot open a window: " <<<"$errors" || fail "$row: the program said: $errors"
+    echo "PASS: $row ends with status 1 and says: $errors"
+done <<'ROWS'
+|
+DISPLAY=:64999|
+DISPLAY=|
+WAYLAND_DISPLAY=missing-socket|
+XDG_RUNTIME_DIR= WAYLAND_DISPLAY=missing-socket|
+QT_QPA_PLATFORM=bogus|
+|-platform bogus
+|--platform bogus
+ROWS
+
+# Qt's own options name a display with nothing in the environment.
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" -display "$DISPLAY" &
+pid=$!
+window=$(wait_for_window Form1) || fail "the window did not open with -display $DISPLAY"
+click_in_window "$window" 355 147
+expect_exit_status "$pid" 0 || exit 1
+echo "PASS: -display $DISPLAY opens the window with DISPLAY unset"
+for option in -platform --platform; do
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$option" offscreen 2>"$VIRTUAL_DISPLAY_DIR/offscreen.log" &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || fail "$option offscreen did not start: $(cat "$VIRTUAL_DISPLAY_DIR/offscreen.log")"
+    kill -TERM "$pid"
+    expect_exit_status "$pid" 143 || exit 1
+    echo "PASS: $option offscreen starts with DISPLAY unset"
+done
+
+# Closed standard descriptors, and no XDG_RUNTIME_DIR, so that Qt has a
+# warning to write at start-up.
+for closing in "2>&-" ">&-" "<&- >&- 2>&-"; do
+    eval "env -u XDG_RUNTIME_DIR \"\$program\" $closing &"
+    pid=$!
+    window=$(wait_for_window Form1) || fail "the window did not open with $closing"
+    click_in_window "$window" 355 147
+    expect_exit_status "$pid" 0 || exit 1
+    echo "PASS: started with $closing, the program runs and ends with status 0"
+done

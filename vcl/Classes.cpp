@@ -6,6 +6,7 @@
 #include <string>
 
 void (*ApplicationHandleException)(Exception& E) = nullptr;
+bool (*ApplicationTerminated)() = nullptr;
 
 namespace {
 
@@ -87,7 +88,7 @@ TComponent& CreateComponent(const AnsiString& ClassName, TComponent* Owner)
 
 void DispatchEvent(const TNotifyEvent& Event, TObject* Sender)
 {
-    if (!Event)
+    if (!Event || (ApplicationTerminated && ApplicationTerminated()))
         return;
     try {
         Event(Sender);

@@ -76,7 +76,13 @@ struct TClassRegistration {
 // passes into the window system's event dispatch.
 extern void (*ApplicationHandleException)(Exception& E);
 
-// Runs a handler on behalf of the window system. An Exception reaches the
+// Whether the application has ended its run: the window system's input
+// still queued by then belongs to windows that are gone, so no handler
+// runs for it.
+extern bool (*ApplicationTerminated)();
+
+// Runs a handler on behalf of the window system, unless the application
+// has ended its run. An Exception reaches the
 // handling above as it is, a standard exception with its what(), anything
 // else as an Exception with an empty message.
 void DispatchEvent(const TNotifyEvent& Event, TObject* Sender);

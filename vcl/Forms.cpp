@@ -26,6 +26,8 @@ void HandleApplicationException(Exception& E)
         Application->HandleException(&E);
 }
 
+bool ApplicationRunEnded() { return Application && Application->Terminated(); }
+
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
@@ -195,6 +197,7 @@ TApplication::TApplication(int& Argc, char** Argv)
     }
     Application = this;
     ApplicationHandleException = HandleApplicationException;
+    ApplicationTerminated = ApplicationRunEnded;
 }
 
 TApplication::~TApplication()
@@ -203,6 +206,7 @@ TApplication::~TApplication()
     DestroyComponents();
     FPeer.reset();
     ApplicationHandleException = nullptr;
+    ApplicationTerminated = nullptr;
     Application = nullptr;
 }
 

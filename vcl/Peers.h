@@ -62,7 +62,9 @@ class TApplicationPeer {
 public:
     virtual ~TApplicationPeer() = default;
 
-    // Opens the connection to the window system; Exception when it cannot.
+    // Opens the connection to the window system. When none can be reached,
+    // says so in one line on standard error and ends the process with
+    // status 1.
     virtual void Initialize(int& Argc, char** Argv) = 0;
     virtual bool Initialized() const = 0;
     // Dispatches the window system's events until Quit.

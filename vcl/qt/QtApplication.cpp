@@ -4,25 +4,146 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Qt's platform plugin aborts the process when it finds no display; say
-// so as an ordinary error instead, while it can still be shown.
-bool DisplayAvailable(int Argc, char** Argv)
+// What the X platform was asked to open: Qt's -display option, else
+// DISPLAY.
+QString XDisplayProblem(const char* OptionDisplay)
 {
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
-        return true;
-    for (int Index = 1; Index < Argc; ++Index)
-        if (std::strcmp(Argv[Index], "-platform") == 0)
-            return true;
-    return false;
+    const char* Display = OptionDisplay ? OptionDisplay : std::getenv("DISPLAY");
+    if (!Display)
+        return QStringLiteral("no X display was found (DISPLAY is not set)");
+    if (!*Display)
+        return QStringLiteral("no X display was found (DISPLAY is empty)");
+    return QStringLiteral("the X display %1 could not be opened").arg(QString::fromLocal8Bit(Display));
 }
+
+QString WaylandDisplayProblem()
+{
+    const char* Display = std::getenv("WAYLAND_DISPLAY");
+    QString Problem = QStringLiteral("the Wayland display %1 could not be reached")
+                          .arg(QString::fromLocal8Bit(Display && *Display ? Display : "wayland-0"));
+    const char* RuntimeFolder = std::getenv("XDG_RUNTIME_DIR");
+    if (!(Display && *Display == '/') && !(RuntimeFolder && *RuntimeFolder == '/'))
+        Problem += QStringLiteral(" (XDG_RUNTIME_DIR names no folder)");
+    return Problem;
+}
+
+// Qt ends the process through its fatal message, with a core dump and
+// advice to reinstall, when no platform plugin can start. While the
+// application object is made, what Qt and the libraries under it write to
+// standard error is therefore held back, and Qt's messages are kept. A
+// fatal one becomes one line saying what was tried, and the process ends
+// with status 1 right there: nothing can unwind out of Qt's start-up, and
+// nothing of the program is running yet. Otherwise what was held is
+// written once the application stands.
+class StartupMessages {
+public:
+    StartupMessages(int Argc, char** Argv)
+    {
+        Program = Argc > 0 ? Argv[0] : "";
+        // Qt takes its own options out of the arguments as it reads them.
+        OptionDisplay = nullptr;
+        for (int Index = 1; Index + 1 < Argc; ++Index)
+            if (std::strcmp(Argv[Index], "-display") == 0 || std::strcmp(Argv[Index], "--display") == 0)
+                OptionDisplay = Argv[Index + 1];
+        StandardError = dup(STDERR_FILENO);
+        Held = memfd_create("startup-messages", MFD_CLOEXEC);
+        if (StandardError >= 0 && Held >= 0)
+            dup2(Held, STDERR_FILENO);
+        Previous = qInstallMessageHandler(Keep);
+    }
+
+    ~StartupMessages()
+    {
+        qInstallMessageHandler(Previous);
+        RestoreStandardError();
+        if (Held >= 0) {
+            char Buffer[4096];
+            ssize_t Count;
+            for (off_t Offset = 0; (Count = pread(Held, Buffer, sizeof Buffer, Offset)) > 0; Offset += Count)
+                if (write(STDERR_FILENO, Buffer, static_cast<size_t>(Count)) != Count)
+                    break;
+            close(Held);
+        }
+        Messages.clear();
+    }
+
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+private:
+    static void Keep(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+    {
+        if (Type == QtFatalMsg)
+            EndWithoutWindowSystem(Text);
+        Messages.append(Text);
+        Previous(Type, Context, Text);
+    }
+
+    static void RestoreStandardError()
+    {
+        if (StandardError >= 0) {
+            dup2(StandardError, STDERR_FILENO);
+            close(StandardError);
+            StandardError = -1;
+        }
+    }
+
+    // Qt names each platform plugin it tried and could not find or start.
+    [[noreturn]] static void EndWithoutWindowSystem(const QString& Fatal)
+    {
+        static const QRegularExpression Tried(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+        static const QRegularExpression Available(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
+        const QString Plugins = Available.match(Fatal).captured(1);
+        QStringList Problems;
+        for (const QString& Message : Messages) {
+            const QRegularExpressionMatch Match = Tried.match(Message);
+            if (!Match.hasMatch())
+                continue;
+            const bool Missing = Match.captured(1) == QLatin1String("find");
+            const QString Plugin = Match.captured(2);
+            const bool Wayland = Plugin.startsWith(QLatin1String("wayland"));
+            QString Problem;
+            if (Missing && Wayland)
+                Problem = QStringLiteral("Qt's Wayland plugin is not installed (it comes with the package qt6-wayland)");
+            else if (Missing)
+                Problem = QStringLiteral("there is no Qt platform plugin \"%1\" (there are: %2)").arg(Plugin, Plugins);
+            else if (Plugin == QLatin1String("xcb"))
+                Problem = XDisplayProblem(OptionDisplay);
+            else if (Wayland)
+                Problem = WaylandDisplayProblem();
+            else
+                Problem = QStringLiteral("the Qt platform plugin \"%1\" could not start").arg(Plugin);
+            if (!Problems.contains(Problem))
+                Problems.append(Problem);
+        }
+        if (Problems.isEmpty())
+            Problems.append(QStringLiteral("no Qt platform plugin could start"));
+        RestoreStandardError();
+        std::fprintf(stderr, "%s: Cannot open a window: %s.\n", Program,
+                     Problems.join(QStringLiteral("; ")).toLocal8Bit().constData());
+        std::fflush(nullptr);
+        _exit(1);
+    }
+
+    static inline QStringList Messages;
+    static inline QtMessageHandler Previous = nullptr;
+    static inline int StandardError = -1;
+    static inline int Held = -1;
+    static inline const char* Program = "";
+    static inline const char* OptionDisplay = nullptr;
+};
 
 // The application's icon, where the program carries one. It is XPM, which
 // is C source: its quoted strings, in order, are the image. Reading them
@@ -57,11 +178,12 @@ class QtApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int& Argc, char** Argv) override
     {
-        if (!DisplayAvailable(Argc, Argv))
-            throw Exception("Cannot open a window: no display was found (DISPLAY is not set)");
         // Forms are laid out in device pixels; Qt must not scale them.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        Instance = std::make_unique<QApplication>(Argc, Argv);
+        {
+            const StartupMessages Start(Argc, Argv);
+            Instance = std::make_unique<QApplication>(Argc, Argv);
+        }
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);
         // Windows show the application's icon.
