@@ -79,7 +79,7 @@ done
 for closing in "2>&-" ">&-" "<&- >&- 2>&-"; do
     eval "env -u XDG_RUNTIME_DIR \"\$program\" $closing &"
     pid=$!
-    window=$(wait_for_window Form1) || fail "the window did not open with $closing"
+    window=$(wait_for_window Form1) || { kill "$pid"; fail "the window did not open with $closing"; }
     click_in_window "$window" 355 147
     expect_exit_status "$pid" 0 || exit 1
     echo "PASS: started with $closing, the program runs and ends with status 0"

@@ -58,8 +58,9 @@ public:
             if (std::strcmp(Argv[Index], "-display") == 0 || std::strcmp(Argv[Index], "--display") == 0)
                 OptionDisplay = Argv[Index + 1];
         StandardError = dup(STDERR_FILENO);
-        Held = memfd_create("startup-messages", MFD_CLOEXEC);
-        if (StandardError >= 0 && Held >= 0)
+        if (StandardError >= 0)
+            Held = memfd_create("startup-messages", MFD_CLOEXEC);
+        if (Held >= 0)
             dup2(Held, STDERR_FILENO);
         Previous = qInstallMessageHandler(Keep);
     }
@@ -75,6 +76,7 @@ public:
                 if (write(STDERR_FILENO, Buffer, static_cast<size_t>(Count)) != Count)
                     break;
             close(Held);
+            Held = -1;
         }
         Messages.clear();
     }
