@@ -28,6 +28,32 @@ void PostClick(QWidget* Button)
                                                         Qt::NoButton, Qt::NoModifier));
 }
 
+// What waits in the event queue behind it when the window is closed:
+// clicks on the form's buttons, and the window system's close request.
+enum class TQueued { Close, CloseRequest, SleepClick };
+
+// Queues the steps in one go, runs, and answers the handlers that ran.
+std::vector<std::string> HandlersRunFor(std::vector<TQueued> Steps)
+{
+    TProbeForm* Form = nullptr;
+    Application->CreateForm(Form);
+    Form->Actions[0] = [] { Sleep(1000); };
+    Form->Actions[3] = [&] { Form->Close(); };
+    QTimer::singleShot(0, [&] {
+        for (const TQueued Step : Steps) {
+            if (Step == TQueued::Close)
+                PostClick(WidgetOf(Form->Button4));
+            else if (Step == TQueued::SleepClick)
+                PostClick(WidgetOf(Form->Button1));
+            else
+                QMetaObject::invokeMethod(
+                    qApp, [&] { WidgetOf(Form)->windowHandle()->close(); }, Qt::QueuedConnection);
+        }
+    });
+    Application->Run();
+    return Form->Clicks;
+}
+
 }  // namespace
 
 class TestRun : public QObject {
@@ -74,6 +100,27 @@ private slots:
         Application->Run();
         QCOMPARE(Form->Clicks,
                  (std::vector<std::string>{"Button1", "Button1 returned", "Button3", "Button2", "Button4"}));
+    }
+
+    // Once the main window is closed, the input queued behind it belongs
+    // to a window that is gone: no handler runs for it.
+    void closeAlone() { QCOMPARE(HandlersRunFor({TQueued::Close}), std::vector<std::string>{"Button4"}); }
+
+    void closeThenASleepClick()
+    {
+        QCOMPARE(HandlersRunFor({TQueued::Close, TQueued::SleepClick}), std::vector<std::string>{"Button4"});
+    }
+
+    void closeRequestThenASleepClick()
+    {
+        QCOMPARE(HandlersRunFor({TQueued::CloseRequest, TQueued::SleepClick}), std::vector<std::string>{});
+    }
+
+    void closeThenTenSleepClicks()
+    {
+        std::vector<TQueued> Steps{TQueued::Close};
+        Steps.insert(Steps.end(), 10, TQueued::SleepClick);
+        QCOMPARE(HandlersRunFor(Steps), std::vector<std::string>{"Button4"});
     }
 
     void queuedClicksEachRunAWholeMeasurement()
