@@ -116,6 +116,7 @@ expect_exit_status() {
     done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
+        wait "$pid" 2>/dev/null || true
         echo "FAIL: the program did not end"
         return 1
     fi

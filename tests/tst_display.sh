@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The virtual display helpers the process tests stand on: the exit-status
+# oracle tells a wrong status, a signal and a hang from the status
+# expected; a virtual display or window manager that fails to start is
+# shown and started once more; and a script stopped by a signal takes its
+# servers with it.
+set -euo pipefail
+display_helpers=$(cd "$(dirname "$0")/../scripts" && pwd)/display.sh
+source "$display_helpers"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# "what the process does|status expected|whether the oracle passes it"
+while IFS='|' read -r process expected verdict; do
+    bash -c "$process" &
+    pid=$!
+    if expect_exit_status "$pid" "$expected" 1 >/dev/null; then result=passes; else result=fails; fi
+    [ "$result" = "$verdict" ] || fail "'$process' expecting $expected: the oracle $result"
+    kill -0 "$pid" 2>/dev/null && fail "'$process' still runs after the oracle"
+done <<'ROWS'
+exit 3|3|passes
+exit 3|0|fails
+exit 0|3|fails
+kill -TERM $$|143|passes
+kill -TERM $$|0|fails
+sleep 30|0|fails
+ROWS
+echo "PASS: expect_exit_status passes the status expected only, and stops what does not end"
+
+# Stand-ins that fail on their first start, then run the real thing.
+work=$(mktemp -d)
+mkdir "$work/bin"
+for server in Xvfb openbox; do
+    printf '#!/bin/sh\n[ -e "%s/%s-failed" ] || { touch "%s/%s-failed"; echo "%s stand-in fails once"; exit 1; }\nexec %s "$@"\n' \
+        "$work" "$server" "$work" "$server" "$server" "$(command -v "$server")" >"$work/bin/$server"
+    chmod +x "$work/bin/$server"
+done
+output=$(PATH="$work/bin:$PATH" bash -c "source '$display_helpers'
+    start_virtual_display && start_window_manager &&
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && echo managed" 2>&1) ||
+    fail "the display did not come up after failed starts: $output"
+for server in Xvfb openbox; do
+    grep -q "$server did not start" <<<"$output" && grep -q "$server stand-in fails once" <<<"$output" ||
+        fail "the failed start of $server was not shown: $output"
+done
+grep -qx managed <<<"$output" || fail "no window manager after the retry: $output"
+rm -rf "$work"
+echo "PASS: a failed start of Xvfb or openbox is shown and tried once more on a fresh display"
+
+for signal in TERM INT HUP; do
+    servers=$(mktemp)
+    # A background job of a script starts with SIGINT ignored; a command
+    # started from a terminal does not.
+    env --default-signal=INT bash -c "source '$display_helpers'
+        start_virtual_display && start_window_manager
+        echo \$VIRTUAL_DISPLAY_DIR \$VIRTUAL_DISPLAY_PID \$WINDOW_MANAGER_PID >'$servers'
+        sleep 60 & wait \$!" &
+    script=$!
+    for _ in $(seq 100); do [ -s "$servers" ] && break; sleep 0.1; done
+    read -r folder x_server window_manager <"$servers"
+    rm -f "$servers"
+    kill -"$signal" "$script"
+    wait "$script" || true
+    for pid in $x_server $window_manager; do
+        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "SIG$signal left process $pid running"; }
+    done
+    [ ! -e "$folder" ] || { rm -rf "$folder"; fail "SIG$signal left the display's folder $folder"; }
+done
+echo "PASS: a script stopped by SIGTERM, SIGINT or SIGHUP stops its Xvfb and openbox"
