@@ -53,14 +53,16 @@ for signal in TERM INT HUP; do
     # started from a terminal does not.
     env --default-signal=INT bash -c "source '$display_helpers'
         start_virtual_display && start_window_manager
-        echo \$VIRTUAL_DISPLAY_DIR \$VIRTUAL_DISPLAY_PID \$WINDOW_MANAGER_PID >'$servers'
-        sleep 60 & wait \$!" &
+        sleep 60 >/dev/null 2>&1 &
+        echo \$VIRTUAL_DISPLAY_DIR \$VIRTUAL_DISPLAY_PID \$WINDOW_MANAGER_PID \$! >'$servers'
+        wait \$!" &
     script=$!
     for _ in $(seq 100); do [ -s "$servers" ] && break; sleep 0.1; done
-    read -r folder x_server window_manager <"$servers"
+    read -r folder x_server window_manager sleeper <"$servers"
     rm -f "$servers"
     kill -"$signal" "$script"
     wait "$script" || true
+    kill "$sleeper"
     for pid in $x_server $window_manager; do
         for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "SIG$signal left process $pid running"; }
