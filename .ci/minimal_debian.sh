@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The README's test command on a fresh minimal Debian 12 (debootstrap's
+# minbase, from this machine's own package sources): the project's scripts
+# must install everything they and the tests call. Needs root.
+set -euo pipefail
+PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
+source "$PROJECT_DIR/scripts/packages.sh"
+ensure_packages debootstrap git
+
+root=$(mktemp -d)
+cleanup() {
+    local mount
+    for mount in dev sys proc; do
+        mountpoint -q "$root/$mount" && umount -l "$root/$mount"
+    done
+    rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+sources=$(ls /etc/apt/sources.list.d/*.sources | head -n1)
+mirror=$(awk '/^URIs:/ {print $2; exit}' "$sources")
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    { tail -n 20 "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/"
+rm -f "$root/etc/apt/sources.list"
+for mount in proc sys dev; do
+    mkdir -p "$root/$mount"
+    mount --rbind "/$mount" "$root/$mount"
+done
+git clone -q "$PROJECT_DIR" "$root/expendtime"
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    bash /expendtime/scripts/test.sh
