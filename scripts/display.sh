@@ -7,8 +7,8 @@
 # tried once more on a fresh display.
 start_virtual_display() {
     trap stop_virtual_display EXIT
-    # bash runs the EXIT trap on a signal only when the signal's own trap
-    # exits, so a stopped test takes its servers with it.
+    # A script stopped by a signal leaves through the EXIT trap as well,
+    # and takes its servers with it.
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
