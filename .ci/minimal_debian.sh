@@ -5,7 +5,7 @@
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/packages.sh"
-ensure_packages debootstrap git
+ensure_packages debootstrap
 
 root=$(mktemp -d)
 cleanup() {
@@ -30,6 +30,7 @@ for mount in proc sys dev; do
     mkdir -p "$root/$mount"
     mount --rbind "/$mount" "$root/$mount"
 done
-git clone -q "$PROJECT_DIR" "$root/expendtime"
+mkdir "$root/expendtime"
+git -C "$PROJECT_DIR" archive HEAD | tar -x -C "$root/expendtime"
 chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     bash /expendtime/scripts/test.sh
