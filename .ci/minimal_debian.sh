@@ -4,6 +4,7 @@
 # must install everything they and the tests call. Needs root.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
 source "$PROJECT_DIR/scripts/packages.sh"
 ensure_packages debootstrap
 
@@ -19,13 +20,16 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-sources=$(ls /etc/apt/sources.list.d/*.sources | head -n1)
-mirror=$(awk '/^URIs:/ {print $2; exit}' "$sources")
+sources=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+mirror=$(cat $sources | awk '/^URIs:/ || /^deb / {print $2; exit}')
+[ -n "$mirror" ] || { echo "no Debian package source found in /etc/apt"; exit 1; }
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
     { tail -n 20 "$root.debootstrap.log"; exit 1; }
 rm -f "$root.debootstrap.log"
-cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/"
 rm -f "$root/etc/apt/sources.list"
+for file in $sources; do
+    cp "$file" "$root$file"
+done
 for mount in proc sys dev; do
     mkdir -p "$root/$mount"
     mount --rbind "/$mount" "$root/$mount"
