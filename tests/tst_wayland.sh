@@ -56,12 +56,11 @@ size="$((right - left))x$((bottom - top))"
 echo "PASS: the native Wayland window is titled Form1, 430x205 outside"
 
 kill -TERM "$pid"
-expect_status=143
 status=0
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end on SIGTERM"; }
 wait "$pid" || status=$?
-[ "$status" -eq "$expect_status" ] || fail "exit status $status on SIGTERM, expected $expect_status"
+[ "$status" -eq 143 ] || fail "exit status $status on SIGTERM, expected 143"
 [ ! -s "$work/program.log" ] || fail "the program wrote: $(cat "$work/program.log")"
 [ -z "$(window_in_scene Form1)" ] || fail "the window stayed in the compositor's scene"
 kill -0 "$compositor" 2>/dev/null || fail "the compositor ended with the program"
