@@ -6,6 +6,7 @@
 # status 1.
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/../scripts/display.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -56,11 +57,7 @@ size="$((right - left))x$((bottom - top))"
 echo "PASS: the native Wayland window is titled Form1, 430x205 outside"
 
 kill -TERM "$pid"
-status=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end on SIGTERM"; }
-wait "$pid" || status=$?
-[ "$status" -eq 143 ] || fail "exit status $status on SIGTERM, expected 143"
+expect_exit_status "$pid" 143 5 || exit 1
 [ ! -s "$work/program.log" ] || fail "the program wrote: $(cat "$work/program.log")"
 [ -z "$(window_in_scene Form1)" ] || fail "the window stayed in the compositor's scene"
 kill -0 "$compositor" 2>/dev/null || fail "the compositor ended with the program"
