@@ -36,5 +36,10 @@ for mount in proc sys dev; do
 done
 mkdir "$root/expendtime"
 git -C "$PROJECT_DIR" archive HEAD | tar -x -C "$root/expendtime"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    bash /expendtime/scripts/test.sh
+in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8)
+# What the test command installs, installed first; then the test command
+# itself, in a network of its own: X servers share abstract socket names
+# across a network, and the root's Xvfb cannot see this machine's lock
+# files to pick a display number no other server here uses.
+"${in_root[@]}" bash -c 'source /expendtime/scripts/packages.sh && ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"'
+unshare --net "${in_root[@]}" bash /expendtime/scripts/test.sh
