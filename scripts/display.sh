@@ -181,7 +181,16 @@ demonstrate_program() {
     start_window_manager
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" &
     local pid=$! window
-    window=$(wait_for_window Form1) || { abandon_demonstration "$pid" "the window did not open"; return 1; }
+    window=$(wait_for_window Form1) || {
+        if kill -0 "$pid" 2>/dev/null; then
+            abandon_demonstration "$pid" "the window did not open within 20 seconds"
+        else
+            local status=0
+            wait "$pid" || status=$?
+            echo "the program ended with status $status before its window opened" >&2
+        fi
+        return 1
+    }
     click_through_measurements "$window" || { abandon_demonstration "$pid" "the measurements did not show"; return 1; }
     mkdir -p "$(dirname "$picture")"
     rm -f "$picture"
