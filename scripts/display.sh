@@ -40,8 +40,8 @@ start_x_server() {
 }
 
 # Starts openbox on the virtual display, with a home of its own, and waits
-# until it manages the screen. A failed start is shown and tried once more,
-# with a fresh display under it.
+# until it has finished starting. A failed start is shown and tried once
+# more, with a fresh display under it.
 start_window_manager() {
     start_openbox && return 0
     echo "Trying once more on a fresh display." >&2
@@ -51,12 +51,17 @@ start_window_manager() {
 
 start_openbox() {
     mkdir -p "$VIRTUAL_DISPLAY_DIR/home"
+    # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) long before its
+    # event loop runs, and events that reach it in between can wait unread
+    # until some later event arrives: a window mapped then stays unmapped.
+    # The command given with --startup runs just before that loop.
+    local ready=$VIRTUAL_DISPLAY_DIR/openbox-ready
     HOME=$VIRTUAL_DISPLAY_DIR/home XDG_CONFIG_HOME=$VIRTUAL_DISPLAY_DIR/home/.config \
-        openbox >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
+        openbox --startup "touch '$ready'" >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
     WINDOW_MANAGER_PID=$!
     local _
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        [ -e "$ready" ] && return 0
         kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break
         sleep 0.1
     done
