@@ -57,7 +57,7 @@ start_openbox() {
     # The command given with --startup runs just before that loop.
     local ready=$VIRTUAL_DISPLAY_DIR/openbox-ready
     HOME=$VIRTUAL_DISPLAY_DIR/home XDG_CONFIG_HOME=$VIRTUAL_DISPLAY_DIR/home/.config \
-        openbox --startup "touch '$ready'" >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
+        openbox --startup "touch \"$ready\"" >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
     WINDOW_MANAGER_PID=$!
     local _
     for _ in $(seq 100); do

@@ -2,7 +2,8 @@
 # The virtual display helpers the process tests stand on: the exit-status
 # oracle tells a wrong status, a signal and a hang from the status
 # expected; a virtual display or window manager that fails to start is
-# shown and started once more; and a script stopped by a signal takes its
+# shown and started once more; the window manager is waited for until it
+# has finished starting; and a script stopped by a signal takes its
 # servers with it.
 set -euo pipefail
 display_helpers=$(cd "$(dirname "$0")/../scripts" && pwd)/display.sh
@@ -46,6 +47,24 @@ done
 grep -qx managed <<<"$output" || fail "no window manager after the retry: $output"
 rm -rf "$work"
 echo "PASS: a failed start of Xvfb or openbox is shown and tried once more on a fresh display"
+
+# openbox as on a loaded machine: it claims the screen at once but ends
+# its start a second later (its startup command, if given, runs then).
+work=$(mktemp -d)
+mkdir "$work/bin"
+cat >"$work/bin/openbox" <<STAND_IN
+#!/usr/bin/env bash
+then_run=
+[ "\${1:-}" = --startup ] && { then_run="; \$2"; shift 2; }
+exec $(command -v openbox) --startup "sh -c 'sleep 1; touch \"$work/started\"\$then_run'" "\$@"
+STAND_IN
+chmod +x "$work/bin/openbox"
+output=$(PATH="$work/bin:$PATH" bash -c "source '$display_helpers'
+    start_virtual_display && start_window_manager && ls '$work'" 2>&1) ||
+    fail "the display did not come up under a slowly starting openbox: $output"
+grep -qx started <<<"$output" || fail "start_window_manager returned while openbox was still starting"
+rm -rf "$work"
+echo "PASS: the window manager is waited for until it has finished starting"
 
 for signal in TERM INT HUP; do
     servers=$(mktemp)
