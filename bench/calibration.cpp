@@ -21,9 +21,9 @@ namespace {
 
 double RawSeconds()
 {
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
-    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+    std::int64_t Nanoseconds = 0;
+    ReadReferenceClock(Nanoseconds);
+    return static_cast<double>(Nanoseconds) * 1e-9;
 }
 
 // The counter's rate as the kernel logged it at boot ("tsc: Refined TSC

@@ -12,14 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#define VCL_TEST_MAIN(TestClass)                         \
-    int main(int argc, char** argv)                      \
-    {                                                    \
-        TApplication TestApplication(argc, argv);        \
-        TestApplication.Initialize();                    \
-        TestClass Test;                                  \
-        return QTest::qExec(&Test, argc, argv);          \
-    }
+// Runs TestClass's functions as QtTest does, under an initialized
+// application object.
+template <class TestClass>
+int RunTests(int Argc, char** Argv)
+{
+    TApplication TestApplication(Argc, Argv);
+    TestApplication.Initialize();
+    TestClass Test;
+    return QTest::qExec(&Test, Argc, Argv);
+}
+
+#define VCL_TEST_MAIN(TestClass) \
+    int main(int argc, char** argv) { return RunTests<TestClass>(argc, argv); }
 
 // Starts this program again for each test function, named as its one
 // argument, and answers how many of them failed. Every function that is
@@ -57,8 +62,5 @@ inline int RunEachTestFunctionApart(const QMetaObject& Tests, char* Program)
     {                                                                             \
         if (argc == 1)                                                            \
             return RunEachTestFunctionApart(TestClass::staticMetaObject, argv[0]); \
-        TApplication TestApplication(argc, argv);                                 \
-        TestApplication.Initialize();                                             \
-        TestClass Test;                                                           \
-        return QTest::qExec(&Test, argc, argv);                                   \
+        return RunTests<TestClass>(argc, argv);                                   \
     }
