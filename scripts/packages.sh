@@ -16,9 +16,12 @@ ensure_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    # sudo clears the environment, so the variable goes through env.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    # sudo clears the environment, so the variable goes through env. Another
+    # install running at the same time holds dpkg's lock: wait for it
+    # rather than fail.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
+    "${apt[@]}" update -qq
+    "${apt[@]}" install -y -qq "${missing[@]}"
 }
 
 # What building the program and its benchmarks and running the program
