@@ -2,6 +2,7 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/Peers.h"
+#include "vcl/Placement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,7 @@ bool ApplicationRunEnded() { return Application && Application->Terminated(); }
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
+    FScale = ::LayoutScale(FormPeer().PrimaryMonitorDensity());
     FormPeer().OnClosed = [this] { WindowClosed(); };
 }
 
@@ -102,7 +104,7 @@ bool TForm::ReadFontProperty(const AnsiString& PropertyName, const TPropertyValu
         const int Height = Value.AsInteger();
         if (Height == 0)
             InvalidPropertyValue();
-        FFont.Height = Height;
+        FFont.Height = ScaledLength(Height, FScale);
     } else if (PropertyName == "Font.Color") {
         FFont.Color = ColorNamed(Value.AsIdentifier());
     } else if (PropertyName == "Font.Charset") {
@@ -177,9 +179,8 @@ void TForm::PlaceOnDesktop()
 {
     if (FPosition != TPosition::poDesktopCenter)
         return;
-    const TPeerRect Desktop = FormPeer().Desktop();
-    SetBounds(Desktop.Left + (Desktop.Width - Width()) / 2, Desktop.Top + (Desktop.Height - Height()) / 2, Width(),
-              Height());
+    const TPeerRect Place = CentredOn(FormPeer().PrimaryMonitorArea(), Width(), Height());
+    SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
 }
 
 void InitializeForm(TForm& Form, const TPublishedTable& Published)
