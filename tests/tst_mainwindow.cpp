@@ -71,7 +71,7 @@ private slots:
     {
         QCOMPARE(Window()->windowTitle(), QString("Form1"));
         QCOMPARE(Window()->frameGeometry().size(), QSize(430, 205));
-        const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QRect Desktop = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(Window()->frameGeometry().topLeft(),
                  QPoint(Desktop.left() + (Desktop.width() - 430) / 2, Desktop.top() + (Desktop.height() - 205) / 2));
         QCOMPARE(Window()->font().pixelSize(), 11);

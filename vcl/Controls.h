@@ -39,6 +39,9 @@ public:
     TControlPeer& Peer() { return *FPeer; }
     const TControlPeer& Peer() const { return *FPeer; }
 
+    // The factor the description's lengths are read at: its window's.
+    virtual int LayoutScale() const { return FParent ? FParent->LayoutScale() : 1; }
+
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus);
 

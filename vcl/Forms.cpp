@@ -2,6 +2,7 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/Peers.h"
+#include "vcl/Placement.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,18 +48,21 @@ const std::pair<const char*, bool TFont::*> StyleNames[] = {
 
 // The font's properties in a description, each read into a copy of the
 // font, so that a value it cannot take changes nothing.
-const std::pair<const char*, void (*)(TFont&, const TPropertyValue&)> FontProperties[] = {
-    {"Font.Name", [](TFont& Font, const TPropertyValue& Value) { Font.Name = Value.AsString(); }},
+const std::pair<const char*, void (*)(TFont&, const TPropertyValue&, int Scale)> FontProperties[] = {
+    {"Font.Name", [](TFont& Font, const TPropertyValue& Value, int) { Font.Name = Value.AsString(); }},
     {"Font.Height",
-     [](TFont& Font, const TPropertyValue& Value) {
-         Font.Height = Value.AsInteger();
-         if (Font.Height == 0)
+     [](TFont& Font, const TPropertyValue& Value, int Scale) {
+         const int Height = Value.AsInteger();
+         if (Height == 0)
              InvalidPropertyValue();
+         Font.Height = ScaledLength(Height, Scale);
      }},
-    {"Font.Color", [](TFont& Font, const TPropertyValue& Value) { Font.Color = Named(Value.AsIdentifier(), ColorNames); }},
-    {"Font.Charset", [](TFont& Font, const TPropertyValue& Value) { Font.Charset = Named(Value.AsIdentifier(), CharsetNames); }},
+    {"Font.Color",
+     [](TFont& Font, const TPropertyValue& Value, int) { Font.Color = Named(Value.AsIdentifier(), ColorNames); }},
+    {"Font.Charset",
+     [](TFont& Font, const TPropertyValue& Value, int) { Font.Charset = Named(Value.AsIdentifier(), CharsetNames); }},
     {"Font.Style",
-     [](TFont& Font, const TPropertyValue& Value) {
+     [](TFont& Font, const TPropertyValue& Value, int) {
          for (const auto& Style : StyleNames)
              Font.*Style.second = false;
          for (const AnsiString& Style : Value.AsSet())
@@ -78,6 +82,7 @@ bool ApplicationRunEnded() { return Application && Application->Terminated(); }
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
+    FScale = ::LayoutScale(FormPeer().PrimaryMonitorDensity());
     FormPeer().OnClosed = GuardedEvent([this] { WindowClosed(); });
 }
 
@@ -123,9 +128,9 @@ bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& V
         if (Value.AsBoolean())
             throw EReadError("OldCreateOrder is not supported");
     } else if (PropertyName == "PixelsPerInch" || PropertyName == "TextHeight") {
-        // The density and the font's height the form was designed at: they
-        // serve only to rescale a form, which this layer never does, so
-        // they are checked and not kept.
+        // The density and the font's height the form was designed at: the
+        // platform rescales a form by them, this layer by the screen's
+        // density alone (LayoutScale), so they are checked and not kept.
         Value.AsInteger();
     } else if (ReadFontProperty(PropertyName, Value)) {
         // Applied at once, so that the controls read after it measure
@@ -142,7 +147,7 @@ bool TForm::ReadFontProperty(const AnsiString& PropertyName, const TPropertyValu
     for (const auto& [Name, Read] : FontProperties) {
         if (PropertyName == Name) {
             TFont Font = FFont;
-            Read(Font, Value);
+            Read(Font, Value, FScale);
             FFont = Font;
             return true;
         }
@@ -192,9 +197,8 @@ void TForm::PlaceOnDesktop()
 {
     if (FPosition != TPosition::poDesktopCenter)
         return;
-    const TPeerRect Desktop = FormPeer().Desktop();
-    SetBounds(Desktop.Left + (Desktop.Width - Width()) / 2, Desktop.Top + (Desktop.Height - Height()) / 2, Width(),
-              Height());
+    const TPeerRect Place = CentredOn(FormPeer().PrimaryMonitorArea(), Width(), Height());
+    SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
 }
 
 void InitializeForm(TForm& Form, const TPublishedTable& Published)

@@ -7,13 +7,15 @@
 #include <memory>
 #include <vector>
 
+// poDesktopCenter: centred on the primary monitor when first shown.
 enum class TPosition { poDesigned, poDesktopCenter };
 
 class TFormPeer;
 
 // A top-level window. Its Left, Top, Width and Height are its outer
-// rectangle on the desktop, frame included; its controls are laid out in
-// pixels and never rescaled for the screen's density.
+// rectangle on the desktop, frame included. Its description is in pixels
+// of 96 per inch, read at the whole scale the primary monitor's density
+// calls for (LayoutScale): 1 up to 144 pixels per inch, 2 at 192.
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -22,6 +24,7 @@ public:
     TPosition Position() const { return FPosition; }
     TColor Color() const { return FColor; }
     const TFont& Font() const { return FFont; }
+    int LayoutScale() const override { return FScale; }
 
     TNotifyEvent OnCreate;
 
@@ -50,6 +53,7 @@ private:
     TPosition FPosition = TPosition::poDesigned;
     TColor FColor = TColor::clBtnFace;
     TFont FFont;
+    int FScale = 1;
     bool FPlaced = false;
 };
 

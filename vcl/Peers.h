@@ -53,7 +53,10 @@ public:
     virtual void Show() = 0;
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
-    virtual TPeerRect Desktop() const = 0;
+    // The primary monitor's work area on the desktop, and its density in
+    // pixels per inch, as the window system measures them for this window.
+    virtual TPeerRect PrimaryMonitorArea() const = 0;
+    virtual int PrimaryMonitorDensity() const = 0;
 
     // The window system closed the window, or Close did.
     TPeerEvent OnClosed;

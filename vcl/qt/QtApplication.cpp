@@ -176,12 +176,25 @@ QIcon ApplicationIcon()
     return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
 }
 
+// Qt's own scaling variables, which win over the form layer's scale.
+bool UserSetQtScaling()
+{
+    for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
+        if (qEnvironmentVariableIsSet(Name))
+            return true;
+    return false;
+}
+
 class QtApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int& Argc, char** Argv) override
     {
-        // Forms are laid out in device pixels; Qt must not scale them.
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        // The form layer scales forms by whole factors itself, in device
+        // pixels, so that they are drawn crisply; Qt scales them instead
+        // only where the user asked it to.
+        if (!UserSetQtScaling())
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         {
             const StartupMessages Start(Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
