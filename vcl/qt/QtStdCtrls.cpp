@@ -42,10 +42,7 @@ public:
     {
         // Enter presses the focused button, as on the platform, not only Space.
         Button()->setAutoDefault(true);
-        QObject::connect(Button(), &QPushButton::clicked, [this] {
-            if (OnClick)
-                OnClick();
-        });
+        QObject::connect(Button(), &QPushButton::clicked, [this] { OnClick(); });
     }
 
     void SetCaption(const AnsiString& Caption) override { Button()->setText(ToQString(Caption)); }
