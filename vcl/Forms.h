@@ -24,8 +24,6 @@ public:
     TPosition Position() const { return FPosition; }
     TColor Color() const { return FColor; }
     const TFont& Font() const { return FFont; }
-    int PixelsPerInch() const { return FPixelsPerInch; }
-    int TextHeight() const { return FTextHeight; }
     int LayoutScale() const override { return FScale; }
 
     TNotifyEvent OnCreate;
@@ -44,18 +42,17 @@ public:
     void DoCreate();
 
 private:
-    TFormPeer& FormPeer() const;
+    TFormPeer& FormPeer();
+    const TFormPeer& FormPeer() const;
     bool ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value);
     void ApplyAppearance();
-    std::vector<TControl*> ControlsInTabOrder() const;
+    std::vector<TControl*> ControlsInTabOrder();
     void PlaceOnDesktop();
     void WindowClosed();
 
     TPosition FPosition = TPosition::poDesigned;
     TColor FColor = TColor::clBtnFace;
     TFont FFont;
-    int FPixelsPerInch = 96;
-    int FTextHeight = 13;
     int FScale = 1;
     bool FPlaced = false;
 };
