@@ -25,8 +25,9 @@ ensure_packages() {
 }
 
 # What building the program and its benchmarks and running the program
-# need, on X and on Wayland; dpkg-dev gives Debian's hardening flags.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-wayland fonts-nanum libbenchmark-dev libx11-dev dpkg-dev)
+# need, on X and on Wayland; dpkg-dev gives Debian's hardening flags;
+# libxcb1-dev the X events the Qt backend watches for a destroyed window.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libxcb1-dev qt6-wayland fonts-nanum libbenchmark-dev libx11-dev dpkg-dev)
 
 # What the tests need on top: a virtual X display, a window manager, X
 # input and screen reading for the tests that run the program as a person
@@ -35,7 +36,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-wayland fonts-nanum libbenchmark
 # for the native Wayland test; and what building and checking the Debian
 # package takes (readelf, lintian, its manual page and AppStream checks).
 TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils weston dpkg-dev
-               desktop-file-utils lintian appstream man-db groff-base file)
+               desktop-file-utils lintian appstream man-db groff-base file python3)
 
 # Debian's build flags of the kind given, with every hardening feature on
 # (full RELRO needs bindnow), file names relative to the project.

@@ -9,7 +9,11 @@ TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool
     FPeer->SetFocusable(FCanFocus);
 }
 
-TControl::~TControl() = default;
+TControl::~TControl()
+{
+    // Here rather than in ~TComponent, which runs after the peer has gone.
+    DestroyComponents();
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {

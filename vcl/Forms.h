@@ -21,11 +21,6 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    TPosition Position() const { return FPosition; }
-    TColor Color() const { return FColor; }
-    const TFont& Font() const { return FFont; }
-    int PixelsPerInch() const { return FPixelsPerInch; }
-    int TextHeight() const { return FTextHeight; }
     int LayoutScale() const override { return FScale; }
 
     TNotifyEvent OnCreate;
@@ -44,18 +39,17 @@ public:
     void DoCreate();
 
 private:
-    TFormPeer& FormPeer() const;
+    TFormPeer& FormPeer();
+    const TFormPeer& FormPeer() const;
     bool ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value);
     void ApplyAppearance();
-    std::vector<TControl*> ControlsInTabOrder() const;
+    std::vector<TControl*> ControlsInTabOrder();
     void PlaceOnDesktop();
     void WindowClosed();
 
     TPosition FPosition = TPosition::poDesigned;
     TColor FColor = TColor::clBtnFace;
     TFont FFont;
-    int FPixelsPerInch = 96;
-    int FTextHeight = 13;
     int FScale = 1;
     bool FPlaced = false;
 };
@@ -66,13 +60,23 @@ private:
 // the description the form or its controls do not know, EReadError.
 void InitializeForm(TForm& Form, const TPublishedTable& Published);
 
-// A new form of a class that publishes `Published`, made and loaded.
+// A new form of a class that publishes `Published`, made and loaded, and
+// owned by Owner, which deletes it with itself.
 template <class TFormClass>
-TFormClass* NewForm(TComponent* Owner, const TPublishedTable& Published = TFormClass::Published)
+TFormClass* NewForm(TComponent& Owner, const TPublishedTable& Published = TFormClass::Published)
 {
-    auto Form = std::make_unique<TFormClass>(Owner);
+    auto Form = std::make_unique<TFormClass>(&Owner);
     InitializeForm(*Form, Published);
     return Form.release();
+}
+
+// The same with no owner: the pointer returned deletes it.
+template <class TFormClass>
+std::unique_ptr<TFormClass> NewForm(const TPublishedTable& Published = TFormClass::Published)
+{
+    auto Form = std::make_unique<TFormClass>(nullptr);
+    InitializeForm(*Form, Published);
+    return Form;
 }
 
 class TApplicationPeer;

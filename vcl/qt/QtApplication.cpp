@@ -132,12 +132,20 @@ private:
         }
         if (Problems.isEmpty())
             Problems.append(QStringLiteral("no Qt platform plugin could start"));
+        EndWithProblem(Problems.join(QStringLiteral("; ")));
+    }
+
+public:
+    // What was held back is dropped: the one line says what failed.
+    [[noreturn]] static void EndWithProblem(const QString& Problem)
+    {
         RestoreStandardError();
-        std::fprintf(stderr, "%s: Cannot open a window: %s.\n", Program,
-                     Problems.join(QStringLiteral("; ")).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: Cannot open a window: %s.\n", Program, Problem.toLocal8Bit().constData());
         std::fflush(nullptr);
         _exit(1);
     }
+
+private:
 
     static inline QStringList Messages;
     static inline QtMessageHandler Previous = nullptr;
@@ -198,7 +206,13 @@ public:
         {
             const StartupMessages Start(Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            // A platform that started without a screen (linuxfb with no
+            // framebuffer) would end the process at the first window.
+            if (!QGuiApplication::primaryScreen())
+                StartupMessages::EndWithProblem(QStringLiteral("the Qt platform \"%1\" has no screen")
+                                                    .arg(QGuiApplication::platformName()));
         }
+        WatchForLostWindows(Argc > 0 ? Argv[0] : "");
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);
         // Windows show the application's icon.

@@ -75,10 +75,7 @@ class QtFormPeer final : public QtWidgetPeer<TFormPeer> {
 public:
     QtFormPeer() : QtWidgetPeer(new FormWidget)
     {
-        Window()->Closed = [this] {
-            if (OnClosed)
-                OnClosed();
-        };
+        Window()->Closed = [this] { OnClosed(); };
     }
 
     void SetBounds(const TPeerRect& Bounds) override
