@@ -16,13 +16,10 @@ constexpr wchar_t FocusProperty[] = L"ExpendTime.Focus";
 
 std::wstring ToWideString(const AnsiString& Text)
 {
-    const std::string Utf8 = UTF8Encode(Text);
-    if (Utf8.empty())
-        return {};
-    const int Length = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
-    std::wstring Wide(static_cast<std::size_t>(Length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), Wide.data(), Length);
-    return Wide;
+    // Windows' wchar_t is a UTF-16 unit.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    const std::u16string Utf16 = UTF16Encode(Text);
+    return {Utf16.begin(), Utf16.end()};
 }
 
 void KeepEscapedException()

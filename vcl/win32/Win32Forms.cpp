@@ -135,8 +135,7 @@ public:
         switch (Message) {
         case WM_CLOSE:
             ShowWindow(Window, SW_HIDE);
-            if (OnClosed)
-                OnClosed();
+            OnClosed();
             Result = 0;
             return true;
         case WM_COMMAND:

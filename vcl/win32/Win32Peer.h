@@ -8,6 +8,7 @@
 // The layer's headers come first: <windows.h> defines macros named like
 // some of the layer's functions and enumerators (FindResource,
 // RegisterClass, ANSI_CHARSET, DEFAULT_CHARSET).
+#include "vcl/CodePage.h"
 #include "vcl/Peers.h"
 #include "vcl/SysUtils.h"
 

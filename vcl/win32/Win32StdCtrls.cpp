@@ -24,11 +24,7 @@ class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32C
 public:
     Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON)) {}
 
-    void Clicked() override
-    {
-        if (OnClick)
-            OnClick();
-    }
+    void Clicked() override { OnClick(); }
 };
 
 }  // namespace
