@@ -36,6 +36,17 @@ const char ProbeDescription[] = R"(object ProbeForm: TProbeForm
 end
 )";
 
+// Objects each inside the last, Depth of them, one per line.
+QByteArray Nested(int Depth)
+{
+    QByteArray Text;
+    for (int Level = 0; Level < Depth; ++Level)
+        Text += "object A: B\n";
+    for (int Level = 0; Level < Depth; ++Level)
+        Text += "end\n";
+    return Text;
+}
+
 QByteArray Describe(const char* From, const char* To)
 {
     QByteArray Text(ProbeDescription);
@@ -79,6 +90,15 @@ private slots:
         QCOMPARE(Root.Children[0].Line, 6);
     }
 
+    void nestingUpToTheLimitIsRead()
+    {
+        TObjectDescription Object = ParseDescription(FromBytes(Nested(64)));
+        int Depth = 1;
+        for (; !Object.Children.empty(); ++Depth)
+            Object = TObjectDescription(Object.Children.front());
+        QCOMPARE(Depth, 64);
+    }
+
     void faultyText_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -100,6 +120,9 @@ private slots:
                                             << QByteArray("Line 2: expected ',' between set members");
         QTest::newRow("two values") << QByteArray("object A: B\n  Left = 5 6\nend\n")
                                     << QByteArray("Line 2: unexpected text at the end of the line");
+        QTest::newRow("nested 65 deep") << Nested(65) << QByteArray("Line 65: objects nested more than 64 deep");
+        QTest::newRow("nested 16000 deep")
+            << Nested(16000) << QByteArray("Line 65: objects nested more than 64 deep");
     }
 
     void faultyText()

@@ -20,12 +20,14 @@ const QRegularExpression Sentence(u"^걸린시간은 (-?\\d+\\.\\d{8}) 초 입�
 
 }  // namespace
 
-// The window as a person meets it: one form for the whole run, created
-// (and so calibrated) once, then clicked and typed at in order.
+// The window as a person meets it: each test function gets a window of
+// its own, created (and so calibrated) and shown as the program does, then
+// clicked and typed at; the rows of one function share it.
 class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> Form;
+    QByteArray FormMadeFor;
     // A handler that fails opens a modal box; it is answered at once and
     // fails the test instead of waiting for somebody to close it.
     TErrorBoxes Boxes;
@@ -52,9 +54,12 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
-    void initTestCase()
+    void init()
     {
+        if (Form && FormMadeFor == QTest::currentTestFunction())
+            return;
         Form.reset(NewForm<TForm1>(nullptr));
+        FormMadeFor = QTest::currentTestFunction();
         Form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Window()));
     }
@@ -71,7 +76,7 @@ private slots:
     {
         QCOMPARE(Window()->windowTitle(), QString("Form1"));
         QCOMPARE(Window()->frameGeometry().size(), QSize(430, 205));
-        const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QRect Desktop = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(Window()->frameGeometry().topLeft(),
                  QPoint(Desktop.left() + (Desktop.width() - 430) / 2, Desktop.top() + (Desktop.height() - 205) / 2));
         QCOMPARE(Window()->font().pixelSize(), 11);
@@ -152,6 +157,8 @@ private slots:
 
     void measurementsReadRight()
     {
+        for (const char* Name : {"Button1", "Button2", "Button3"})
+            QTest::mouseClick(Button(Name), Qt::LeftButton);
         // The calibration timed the same one-second sleep.
         const double Slept = SecondsShownBy("Label1");
         QVERIFY2(Slept > 0.95 && Slept < 1.05, qPrintable(Label("Label1")->text()));
@@ -161,7 +168,9 @@ private slots:
 
     void labelFitsItsSentenceFromTheSameLeftEdge()
     {
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
         QLabel* Control = Label("Label1");
+        QVERIFY(Sentence.match(Control->text()).hasMatch());
         QCOMPARE(Control->pos(), QPoint(144, 15));
         QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance(Control->text()));
         QVERIFY(Control->height() >= Control->fontMetrics().height());

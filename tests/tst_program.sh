@@ -4,7 +4,8 @@
 # process with status 0; a build that lacks its window description shows
 # the error, opens no window, and ends with status 1 once the box is
 # answered. Where no window system can be reached it says so in one line
-# and ends with status 1, never by a signal; Qt's own ways to name a
+# and ends with status 1, never by a signal (a platform without a screen
+# included); Qt's own ways to name a
 # display are taken; and closed standard descriptors change nothing.
 set -euo pipefail
 program=$1
@@ -53,6 +54,8 @@ DISPLAY=|
 WAYLAND_DISPLAY=missing-socket|
 XDG_RUNTIME_DIR= WAYLAND_DISPLAY=missing-socket|
 QT_QPA_PLATFORM=bogus|
+QT_QPA_PLATFORM=linuxfb:fb=/dev/null|
+|-platform linuxfb:fb=/nonexistent/fb0
 |-platform bogus
 |--platform bogus
 ROWS

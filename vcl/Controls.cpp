@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Peers.h"
+#include "vcl/Placement.h"
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus)
     : TComponent(AOwner), FCanFocus(ACanFocus), FPeer(std::move(APeer))
@@ -8,7 +9,11 @@ TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool
     FPeer->SetFocusable(FCanFocus);
 }
 
-TControl::~TControl() = default;
+TControl::~TControl()
+{
+    // Here rather than in ~TComponent, which runs after the peer has gone.
+    DestroyComponents();
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -40,14 +45,15 @@ void TControl::SetFocus()
 
 bool TControl::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
+    const auto Length = [&] { return ScaledLength(Value.AsInteger(), LayoutScale()); };
     if (PropertyName == "Left") {
-        SetBounds(Value.AsInteger(), FTop, FWidth, FHeight);
+        SetBounds(Length(), FTop, FWidth, FHeight);
     } else if (PropertyName == "Top") {
-        SetBounds(FLeft, Value.AsInteger(), FWidth, FHeight);
+        SetBounds(FLeft, Length(), FWidth, FHeight);
     } else if (PropertyName == "Width") {
-        SetBounds(FLeft, FTop, Value.AsInteger(), FHeight);
+        SetBounds(FLeft, FTop, Length(), FHeight);
     } else if (PropertyName == "Height") {
-        SetBounds(FLeft, FTop, FWidth, Value.AsInteger());
+        SetBounds(FLeft, FTop, FWidth, Length());
     } else if (PropertyName == "Caption") {
         SetCaption(Value.AsString());
     } else if (PropertyName == "TabOrder" && FCanFocus) {

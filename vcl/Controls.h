@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Classes.h"
+#include "vcl/Component.h"
 #include "vcl/Graphics.h"
 
 #include <memory>
@@ -10,6 +10,8 @@ class TControlPeer;
 // A visible control. Its bounds are in pixels: a child's relative to its
 // parent's client area, a form's on the desktop, frame included. A control
 // that takes the keyboard focus has its place in its window's TabOrder.
+// A control's owned components go before its own window does, so each
+// window is destroyed by its own control and never by its parent's.
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -34,7 +36,11 @@ public:
     void SetParentComponent(TComponent* AParent) override;
     void Loaded() override;
 
-    TControlPeer& Peer() const { return *FPeer; }
+    TControlPeer& Peer() { return *FPeer; }
+    const TControlPeer& Peer() const { return *FPeer; }
+
+    // The factor the description's lengths are read at: its window's.
+    virtual int LayoutScale() const { return FParent ? FParent->LayoutScale() : 1; }
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus);

@@ -7,7 +7,9 @@
 // among its neighbouring instructions.
 
 #include <cstdint>
-#include <ctime>
+
+// The reference clock it is calibrated against.
+#include "vcl/system/Clock.h"
 
 #if defined(EXPENDTIME_STEADY_COUNTER) || !(defined(__i386__) || defined(__x86_64__) || defined(__aarch64__))
 // The steady clock stands in (also on request, so that this path is tested
@@ -31,16 +33,4 @@
     asm volatile("mrs %0, cntvct_el0" : "=r"(Ticks));
     return static_cast<std::int64_t>(Ticks);
 #endif
-}
-
-// The clock the counter is calibrated against and the sleep waits on: the
-// kernel's monotonic clock without NTP's slewing, in nanoseconds. False
-// where the system has no such clock.
-inline bool ReadReferenceClock(std::int64_t& Nanoseconds)
-{
-    timespec Now{};
-    if (clock_gettime(CLOCK_MONOTONIC_RAW, &Now) != 0)
-        return false;
-    Nanoseconds = std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
-    return true;
 }

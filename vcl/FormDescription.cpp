@@ -10,6 +10,10 @@ bool IsIdentifierStart(char C) { return std::isalpha(static_cast<unsigned char>(
 bool IsIdentifierPart(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
 bool IsDigit(char C) { return std::isdigit(static_cast<unsigned char>(C)) != 0; }
 
+// Far deeper than any window nests its controls, and shallow enough that
+// the parser's recursion stays a small part of any thread's stack.
+constexpr int MaximumNesting = 64;
+
 class DescriptionParser {
 public:
     explicit DescriptionParser(const AnsiString& Source) : Text(Source.c_str(), static_cast<std::size_t>(Source.Length())) {}
@@ -17,7 +21,7 @@ public:
     TObjectDescription ParseWhole()
     {
         SkipBlanks();
-        TObjectDescription Root = ParseObject();
+        TObjectDescription Root = ParseObject(1);
         SkipBlanks();
         if (Position < Text.size())
             Fail("unexpected text after the last 'end'");
@@ -89,8 +93,10 @@ private:
             Fail("unexpected text at the end of the line");
     }
 
-    TObjectDescription ParseObject()
+    TObjectDescription ParseObject(int Depth)
     {
+        if (Depth > MaximumNesting)
+            Fail("objects nested more than " + std::to_string(MaximumNesting) + " deep");
         TObjectDescription Object;
         Object.Line = Line;
         if (Identifier("'object'") != "object")
@@ -112,7 +118,7 @@ private:
             }
             if (Word == "object" && (Peek() == ' ' || Peek() == '\t')) {
                 Position = LineStart;
-                Object.Children.push_back(ParseObject());
+                Object.Children.push_back(ParseObject(Depth + 1));
                 continue;
             }
             Position = LineStart;

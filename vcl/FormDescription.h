@@ -59,6 +59,6 @@ struct TObjectDescription {
 // given a value it cannot take.
 [[noreturn]] void InvalidPropertyValue();
 
-// Reads one description; a text that does not follow the form above
-// raises EReadError naming the line.
+// Reads one description; a text that does not follow the form above, or
+// nests objects more than 64 deep, raises EReadError naming the line.
 TObjectDescription ParseDescription(const AnsiString& Text);

@@ -1,5 +1,6 @@
 #include "vcl/FormReader.h"
 
+#include "vcl/ClassRegistry.h"
 #include "vcl/Resources.h"
 
 #include <algorithm>

@@ -7,6 +7,12 @@
 
 #include "vcl/Published.h"
 
+// The resource a form's description is read from is not in the program.
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Anything in the description that the root or its components do not
 // know raises EReadError naming it.
 void ReadComponent(TComponent& Root, const AnsiString& Description, const TPublishedTable& Published);

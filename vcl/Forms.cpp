@@ -2,23 +2,73 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/Peers.h"
+#include "vcl/Placement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-TColor ColorNamed(const AnsiString& Name)
+// The value an identifier names, looked up in the names it may take.
+template <class TValue, std::size_t Count>
+TValue Named(const AnsiString& Word, const std::pair<const char*, TValue> (&Names)[Count])
 {
-    if (Name == "clBtnFace")
-        return TColor::clBtnFace;
-    if (Name == "clWindowText")
-        return TColor::clWindowText;
+    for (const auto& [Name, Value] : Names)
+        if (Word == Name)
+            return Value;
     InvalidPropertyValue();
 }
+
+const std::pair<const char*, TColor> ColorNames[] = {
+    {"clBtnFace", TColor::clBtnFace},
+    {"clWindowText", TColor::clWindowText},
+};
+
+const std::pair<const char*, TPosition> PositionNames[] = {
+    {"poDesigned", TPosition::poDesigned},
+    {"poDesktopCenter", TPosition::poDesktopCenter},
+};
+
+const std::pair<const char*, TFontCharset> CharsetNames[] = {
+    {"ANSI_CHARSET", TFontCharset::ANSI_CHARSET},
+    {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET},
+};
+
+const std::pair<const char*, bool TFont::*> StyleNames[] = {
+    {"fsBold", &TFont::Bold},
+    {"fsItalic", &TFont::Italic},
+    {"fsUnderline", &TFont::Underline},
+    {"fsStrikeOut", &TFont::StrikeOut},
+};
+
+// The font's properties in a description, each read into a copy of the
+// font, so that a value it cannot take changes nothing.
+const std::pair<const char*, void (*)(TFont&, const TPropertyValue&, int Scale)> FontProperties[] = {
+    {"Font.Name", [](TFont& Font, const TPropertyValue& Value, int) { Font.Name = Value.AsString(); }},
+    {"Font.Height",
+     [](TFont& Font, const TPropertyValue& Value, int Scale) {
+         const int Height = Value.AsInteger();
+         if (Height == 0)
+             InvalidPropertyValue();
+         Font.Height = ScaledLength(Height, Scale);
+     }},
+    {"Font.Color",
+     [](TFont& Font, const TPropertyValue& Value, int) { Font.Color = Named(Value.AsIdentifier(), ColorNames); }},
+    {"Font.Charset",
+     [](TFont& Font, const TPropertyValue& Value, int) { Font.Charset = Named(Value.AsIdentifier(), CharsetNames); }},
+    {"Font.Style",
+     [](TFont& Font, const TPropertyValue& Value, int) {
+         for (const auto& Style : StyleNames)
+             Font.*Style.second = false;
+         for (const AnsiString& Style : Value.AsSet())
+             Font.*Named(Style, StyleNames) = true;
+     }},
+};
 
 void HandleApplicationException(Exception& E)
 {
@@ -32,7 +82,8 @@ bool ApplicationRunEnded() { return Application && Application->Terminated(); }
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
-    FormPeer().OnClosed = [this] { WindowClosed(); };
+    FScale = ::LayoutScale(FormPeer().PrimaryMonitorDensity());
+    FormPeer().OnClosed = GuardedEvent([this] { WindowClosed(); });
 }
 
 TForm::~TForm()
@@ -41,7 +92,9 @@ TForm::~TForm()
         Application->FormDestroyed(*this);
 }
 
-TFormPeer& TForm::FormPeer() const { return static_cast<TFormPeer&>(Peer()); }
+TFormPeer& TForm::FormPeer() { return static_cast<TFormPeer&>(Peer()); }
+
+const TFormPeer& TForm::FormPeer() const { return static_cast<const TFormPeer&>(Peer()); }
 
 void TForm::Show()
 {
@@ -62,16 +115,10 @@ bool TForm::Visible() const { return FormPeer().Visible(); }
 bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
     if (PropertyName == "Color") {
-        FColor = ColorNamed(Value.AsIdentifier());
+        FColor = Named(Value.AsIdentifier(), ColorNames);
         ApplyAppearance();
     } else if (PropertyName == "Position") {
-        const AnsiString Word = Value.AsIdentifier();
-        if (Word == "poDesigned")
-            FPosition = TPosition::poDesigned;
-        else if (Word == "poDesktopCenter")
-            FPosition = TPosition::poDesktopCenter;
-        else
-            InvalidPropertyValue();
+        FPosition = Named(Value.AsIdentifier(), PositionNames);
     } else if (PropertyName == "Scaled") {
         // This layer never rescales a form for the screen's density.
         if (Value.AsBoolean())
@@ -80,10 +127,11 @@ bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& V
         // OnCreate always fires once the whole construction has finished.
         if (Value.AsBoolean())
             throw EReadError("OldCreateOrder is not supported");
-    } else if (PropertyName == "PixelsPerInch") {
-        FPixelsPerInch = Value.AsInteger();
-    } else if (PropertyName == "TextHeight") {
-        FTextHeight = Value.AsInteger();
+    } else if (PropertyName == "PixelsPerInch" || PropertyName == "TextHeight") {
+        // The density and the font's height the form was designed at: the
+        // platform rescales a form by them, this layer by the screen's
+        // density alone (LayoutScale), so they are checked and not kept.
+        Value.AsInteger();
     } else if (ReadFontProperty(PropertyName, Value)) {
         // Applied at once, so that the controls read after it measure
         // their captions in it.
@@ -96,43 +144,15 @@ bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& V
 
 bool TForm::ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
-    if (PropertyName == "Font.Name") {
-        FFont.Name = Value.AsString();
-    } else if (PropertyName == "Font.Height") {
-        const int Height = Value.AsInteger();
-        if (Height == 0)
-            InvalidPropertyValue();
-        FFont.Height = Height;
-    } else if (PropertyName == "Font.Color") {
-        FFont.Color = ColorNamed(Value.AsIdentifier());
-    } else if (PropertyName == "Font.Charset") {
-        const AnsiString Word = Value.AsIdentifier();
-        if (Word == "ANSI_CHARSET")
-            FFont.Charset = TFontCharset::ANSI_CHARSET;
-        else if (Word == "DEFAULT_CHARSET")
-            FFont.Charset = TFontCharset::DEFAULT_CHARSET;
-        else
-            InvalidPropertyValue();
-    } else if (PropertyName == "Font.Style") {
-        TFont Styled = FFont;
-        Styled.Bold = Styled.Italic = Styled.Underline = Styled.StrikeOut = false;
-        for (const AnsiString& Style : Value.AsSet()) {
-            if (Style == "fsBold")
-                Styled.Bold = true;
-            else if (Style == "fsItalic")
-                Styled.Italic = true;
-            else if (Style == "fsUnderline")
-                Styled.Underline = true;
-            else if (Style == "fsStrikeOut")
-                Styled.StrikeOut = true;
-            else
-                InvalidPropertyValue();
+    for (const auto& [Name, Read] : FontProperties) {
+        if (PropertyName == Name) {
+            TFont Font = FFont;
+            Read(Font, Value, FScale);
+            FFont = Font;
+            return true;
         }
-        FFont = Styled;
-    } else {
-        return false;
     }
-    return true;
+    return false;
 }
 
 TNotifyEvent* TForm::FindEvent(const AnsiString& EventName)
@@ -159,7 +179,7 @@ void TForm::WindowClosed()
 
 void TForm::ApplyAppearance() { FormPeer().SetAppearance(FColor, FFont); }
 
-std::vector<TControl*> TForm::ControlsInTabOrder() const
+std::vector<TControl*> TForm::ControlsInTabOrder()
 {
     std::vector<TControl*> Chain;
     for (int Index = 0; Index < ComponentCount(); ++Index) {
@@ -177,9 +197,8 @@ void TForm::PlaceOnDesktop()
 {
     if (FPosition != TPosition::poDesktopCenter)
         return;
-    const TPeerRect Desktop = FormPeer().Desktop();
-    SetBounds(Desktop.Left + (Desktop.Width - Width()) / 2, Desktop.Top + (Desktop.Height - Height()) / 2, Width(),
-              Height());
+    const TPeerRect Place = CentredOn(FormPeer().PrimaryMonitorArea(), Width(), Height());
+    SetBounds(Place.Left, Place.Top, Place.Width, Place.Height);
 }
 
 void InitializeForm(TForm& Form, const TPublishedTable& Published)

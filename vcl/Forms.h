@@ -7,13 +7,15 @@
 #include <memory>
 #include <vector>
 
+// poDesktopCenter: centred on the primary monitor when first shown.
 enum class TPosition { poDesigned, poDesktopCenter };
 
 class TFormPeer;
 
 // A top-level window. Its Left, Top, Width and Height are its outer
-// rectangle on the desktop, frame included; its controls are laid out in
-// pixels and never rescaled for the screen's density.
+// rectangle on the desktop, frame included. Its description is in pixels
+// of 96 per inch, read at the whole scale the primary monitor's density
+// calls for (LayoutScale): 1 up to 144 pixels per inch, 2 at 192.
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -22,8 +24,7 @@ public:
     TPosition Position() const { return FPosition; }
     TColor Color() const { return FColor; }
     const TFont& Font() const { return FFont; }
-    int PixelsPerInch() const { return FPixelsPerInch; }
-    int TextHeight() const { return FTextHeight; }
+    int LayoutScale() const override { return FScale; }
 
     TNotifyEvent OnCreate;
 
@@ -41,18 +42,18 @@ public:
     void DoCreate();
 
 private:
-    TFormPeer& FormPeer() const;
+    TFormPeer& FormPeer();
+    const TFormPeer& FormPeer() const;
     bool ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value);
     void ApplyAppearance();
-    std::vector<TControl*> ControlsInTabOrder() const;
+    std::vector<TControl*> ControlsInTabOrder();
     void PlaceOnDesktop();
     void WindowClosed();
 
     TPosition FPosition = TPosition::poDesigned;
     TColor FColor = TColor::clBtnFace;
     TFont FFont;
-    int FPixelsPerInch = 96;
-    int FTextHeight = 13;
+    int FScale = 1;
     bool FPlaced = false;
 };
 

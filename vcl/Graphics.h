@@ -11,6 +11,8 @@ struct TFont {
     AnsiString Name = "Tahoma";
     int Height = -11;  // negative: the characters' height in pixels
     TColor Color = TColor::clWindowText;
+    // For a backend whose fonts take a character set (a Win32 LOGFONT);
+    // Qt picks its glyphs by Unicode and does not read it.
     TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
     bool Bold = false;
     bool Italic = false;

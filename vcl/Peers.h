@@ -2,12 +2,13 @@
 
 // What the class files ask of the window system, one peer per control
 // kind. The backend (qt/) implements it; nothing here names a toolkit
-// type, and a peer calls back only through the functions it is given.
+// type, and a peer calls back only through the TPeerEvent callbacks it is
+// given, which guard the call.
 
+#include "vcl/Events.h"
 #include "vcl/Graphics.h"
 #include "vcl/System.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
 
 class TButtonPeer : public TControlPeer {
 public:
-    std::function<void()> OnClick;
+    TPeerEvent OnClick;
 };
 
 class TFormPeer : public TControlPeer {
@@ -52,10 +53,13 @@ public:
     virtual void Show() = 0;
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
-    virtual TPeerRect Desktop() const = 0;
+    // The primary monitor's work area on the desktop, and its density in
+    // pixels per inch, as the window system measures them for this window.
+    virtual TPeerRect PrimaryMonitorArea() const = 0;
+    virtual int PrimaryMonitorDensity() const = 0;
 
     // The window system closed the window, or Close did.
-    std::function<void()> OnClosed;
+    TPeerEvent OnClosed;
 };
 
 class TApplicationPeer {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Classes.h"
+#include "vcl/Component.h"
 
 #include <functional>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/ClassRegistry.h"
 #include "vcl/Peers.h"
 
 namespace {
@@ -48,7 +49,10 @@ void TLabel::AdjustBounds()
 
 TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewButtonPeer(), true)
 {
-    static_cast<TButtonPeer&>(Peer()).OnClick = [this] { DispatchEvent(OnClick, this); };
+    static_cast<TButtonPeer&>(Peer()).OnClick = GuardedEvent([this] {
+        if (OnClick)
+            OnClick(this);
+    });
 }
 
 TNotifyEvent* TButton::FindEvent(const AnsiString& EventName)

@@ -1,43 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-
-// The platform's 8-bit string: bytes in the system's ANSI code page (CP949
-// for this program), with value semantics.
-class AnsiString {
-public:
-    AnsiString() = default;
-    AnsiString(const char* Text);
-    AnsiString(const char* Bytes, std::size_t Length);
-
-    const char* c_str() const { return Bytes.c_str(); }
-    int Length() const { return static_cast<int>(Bytes.size()); }
-    bool IsEmpty() const { return Bytes.empty(); }
-    AnsiString UpperCase() const;
-
-    // Replaces the text with a printf-style formatting of the arguments.
-    // Numbers are always written the C way ("." as decimal point), whatever
-    // locale the process runs in.
-    AnsiString& sprintf(const char* Format, ...) __attribute__((format(printf, 2, 3)));
-
-    friend AnsiString operator+(const AnsiString& Left, const AnsiString& Right);
-    friend bool operator==(const AnsiString& Left, const AnsiString& Right) = default;
-
-private:
-    std::string Bytes;
-};
-
-// The text in UTF-8, for toolkits that take Unicode. A byte sequence that
-// is not CP949 becomes U+FFFD, one for each byte that cannot start a
-// character.
-std::string UTF8Encode(const AnsiString& Text);
-
-// The root of the platform's classes: what an event's Sender points to.
-class TObject {
-public:
-    TObject() = default;
-    TObject(const TObject&) = delete;
-    TObject& operator=(const TObject&) = delete;
-    virtual ~TObject() = default;
-};
+// The platform's System module: its string, the string's conversion to
+// Unicode and the root class, each in a header of its own.
+#include "vcl/AnsiString.h"
+#include "vcl/CodePage.h"
+#include "vcl/TObject.h"

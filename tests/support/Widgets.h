@@ -6,4 +6,4 @@
 #include "vcl/Controls.h"
 #include "vcl/qt/QtPeer.h"
 
-inline QWidget* WidgetOf(const TControl* Control) { return WidgetOfPeer(Control->Peer()); }
+inline QWidget* WidgetOf(TControl* Control) { return WidgetOfPeer(Control->Peer()); }

@@ -132,12 +132,20 @@ private:
         }
         if (Problems.isEmpty())
             Problems.append(QStringLiteral("no Qt platform plugin could start"));
+        EndWithProblem(Problems.join(QStringLiteral("; ")));
+    }
+
+public:
+    // What was held back is dropped: the one line says what failed.
+    [[noreturn]] static void EndWithProblem(const QString& Problem)
+    {
         RestoreStandardError();
-        std::fprintf(stderr, "%s: Cannot open a window: %s.\n", Program,
-                     Problems.join(QStringLiteral("; ")).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: Cannot open a window: %s.\n", Program, Problem.toLocal8Bit().constData());
         std::fflush(nullptr);
         _exit(1);
     }
+
+private:
 
     static inline QStringList Messages;
     static inline QtMessageHandler Previous = nullptr;
@@ -176,15 +184,33 @@ QIcon ApplicationIcon()
     return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
 }
 
+// Qt's own scaling variables, which win over the form layer's scale.
+bool UserSetQtScaling()
+{
+    for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
+        if (qEnvironmentVariableIsSet(Name))
+            return true;
+    return false;
+}
+
 class QtApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int& Argc, char** Argv) override
     {
-        // Forms are laid out in device pixels; Qt must not scale them.
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        // The form layer scales forms by whole factors itself, in device
+        // pixels, so that they are drawn crisply; Qt scales them instead
+        // only where the user asked it to.
+        if (!UserSetQtScaling())
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         {
             const StartupMessages Start(Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            // A platform that started without a screen (linuxfb with no
+            // framebuffer) would end the process at the first window.
+            if (!QGuiApplication::primaryScreen())
+                StartupMessages::EndWithProblem(QStringLiteral("the Qt platform \"%1\" has no screen")
+                                                    .arg(QGuiApplication::platformName()));
         }
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);

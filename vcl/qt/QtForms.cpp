@@ -75,10 +75,7 @@ class QtFormPeer final : public QtWidgetPeer<TFormPeer> {
 public:
     QtFormPeer() : QtWidgetPeer(new FormWidget)
     {
-        Window()->Closed = [this] {
-            if (OnClosed)
-                OnClosed();
-        };
+        Window()->Closed = [this] { OnClosed(); };
     }
 
     void SetBounds(const TPeerRect& Bounds) override
@@ -119,10 +116,19 @@ public:
     void Close() override { Window()->close(); }
     bool Visible() const override { return Window()->isVisible(); }
 
-    TPeerRect Desktop() const override
+    TPeerRect PrimaryMonitorArea() const override
     {
-        const QRect Area = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QScreen* Primary = QGuiApplication::primaryScreen();
+        const QRect Area = Primary ? Primary->availableGeometry() : QRect();
         return {Area.left(), Area.top(), Area.width(), Area.height()};
+    }
+
+    // In Qt's own units: where the user has Qt scale, it has taken its
+    // factor out already.
+    int PrimaryMonitorDensity() const override
+    {
+        const QScreen* Primary = QGuiApplication::primaryScreen();
+        return Primary ? qRound(Primary->logicalDotsPerInch()) : 96;
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "vcl/qt/QtPeer.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,16 +21,28 @@ private:
     QLabel* Label() const { return static_cast<QLabel*>(Widget.data()); }
 };
 
+// Qt's button clicks again on every repeat of a held Enter, each click
+// a whole measurement queued behind the last; a held key is one press,
+// as it is for Space.
+class PushButton final : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        if (Event->isAutoRepeat() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
+            Event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(Event);
+    }
+};
+
 class QtButtonPeer final : public QtWidgetPeer<TButtonPeer> {
 public:
-    QtButtonPeer() : QtWidgetPeer(new QPushButton)
+    QtButtonPeer() : QtWidgetPeer(new PushButton)
     {
         // Enter presses the focused button, as on the platform, not only Space.
         Button()->setAutoDefault(true);
-        QObject::connect(Button(), &QPushButton::clicked, [this] {
-            if (OnClick)
-                OnClick();
-        });
+        QObject::connect(Button(), &QPushButton::clicked, [this] { OnClick(); });
     }
 
     void SetCaption(const AnsiString& Caption) override { Button()->setText(ToQString(Caption)); }

@@ -1,4 +1,4 @@
-#include "vcl/Windows.h"
+#include "vcl/system/Clock.h"
 
 #include <cstdint>
 #include <ctime>
@@ -14,7 +14,7 @@ constexpr std::int64_t FinalSpinNanoseconds = 2'000'000;
 void NapUntilShortlyBefore(std::int64_t Deadline)
 {
     for (;;) {
-        const std::int64_t Nap = Deadline - FinalSpinNanoseconds - SleepClockNanoseconds();
+        const std::int64_t Nap = Deadline - FinalSpinNanoseconds - SteadyClockNanoseconds();
         if (Nap <= 0)
             return;
         const timespec Interval{static_cast<time_t>(Nap / 1'000'000'000), static_cast<long>(Nap % 1'000'000'000)};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// The kernel's monotonic clock without NTP's slewing.
+[[gnu::always_inline]] inline bool ReadReferenceClock(std::int64_t& Nanoseconds)
+{
+    timespec Now{};
+    if (clock_gettime(CLOCK_MONOTONIC_RAW, &Now) != 0)
+        return false;
+    Nanoseconds = std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+    return true;
+}
+
+[[gnu::always_inline]] inline std::int64_t SteadyClockNanoseconds()
+{
+    std::int64_t Nanoseconds;
+    if (ReadReferenceClock(Nanoseconds))
+        return Nanoseconds;
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+}
