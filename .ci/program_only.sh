@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and installs only the program, benchmarks and tests
-# off, with nothing but CMake, a C++ compiler and Qt 6 Widgets as a
-# packager would: the configuration must not even look for Google
+# off, with nothing but CMake, a C++ compiler, Qt 6 Widgets and the XCB
+# headers as a packager would: the configuration must not even look for Google
 # Benchmark, Xlib or Qt Test. And where Google Benchmark is missing, the
 # benchmarks are off by default.
 set -euo pipefail

@@ -6,16 +6,16 @@
 # that no library of the other processor need be installed.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
-source "$PROJECT_DIR/scripts/packages.sh"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
 
-ensure_packages "${CROSS_TEST_PACKAGES[@]}"
+ensure_package_lists cross-test
 build_dir=$PROJECT_DIR/build-cross
 mkdir -p "$build_dir"
 sources=("$PROJECT_DIR/tests/tst_expendtime.cpp" "$PROJECT_DIR/tests/support/posix/Disturbance.cpp"
          "$PROJECT_DIR/src/Unitzexpendtime.cpp"
          "$PROJECT_DIR/vcl/AnsiString.cpp" "$PROJECT_DIR/vcl/CodePage.cpp" "$PROJECT_DIR"/vcl/system/posix/*.cpp)
 flags=(-std=c++20 -O2 -Wall -Wextra -Werror -static -I"$PROJECT_DIR" -I"$PROJECT_DIR/src"
-       -I"$PROJECT_DIR/vcl/system/posix" -I"$PROJECT_DIR/tests/support")
+       -I"$PROJECT_DIR/vcl/system/posix")
 
 # name, compiler, extra flags, how to run it
 variants=(

@@ -8,15 +8,10 @@
 # folder and the files' times.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
-source "$PROJECT_DIR/scripts/packages.sh"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
+source "$PROJECT_DIR/scripts/lib/build.sh"
 source "$PROJECT_DIR/scripts/display.sh"
 
-# What this script calls, beyond building the Linux project: the cross
-# compilers (and their objdump for the check of the loops' machine code),
-# Wine for both architectures, X's tools for the display, NSIS and zip;
-# dpkg-dev reads the changelog's date.
-WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-                  wine wine32:i386 wine64 xvfb x11-utils nsis zip dpkg-dev)
 ARCHITECTURES=(i686 x86_64)
 
 root=$PROJECT_DIR/build-windows
@@ -26,13 +21,14 @@ install_windows_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
     fi
-    ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    # The Linux program's list builds the check of the loops' machine code.
+    ensure_package_lists program windows
 }
 
 # The check of the loops' machine code is a Linux program; only it is
 # built of the Linux project.
 build_workloads_check() {
-    cmake -S "$PROJECT_DIR" -B "$root/host" -DEXPENDTIME_BENCHMARKS=OFF >/dev/null
+    configure_project "$root/host" -DEXPENDTIME_BENCHMARKS=OFF
     cmake --build "$root/host" --target tst_workloads --parallel "$(nproc)" >/dev/null
 }
 
@@ -40,10 +36,8 @@ build_windows() {
     local arch
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== building for Windows on $arch"
-        cmake -S "$PROJECT_DIR" -B "$root/$arch" \
-              -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" \
-              -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads" \
-              -DCMAKE_COMPILE_WARNING_AS_ERROR="${EXPENDTIME_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+        configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" \
+                          -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
         cmake --build "$root/$arch" --parallel "$(nproc)"
     done
 }
@@ -106,10 +100,6 @@ make_downloads() {
     version=$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Version)
     epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Timestamp)}
     rm -rf "$stage" "$dist"
-    if [ ! -e "$root/x86_64/expendtime.exe" ]; then
-        echo "No Windows program yet (its window backend is still being written): no downloads made."
-        return 0
-    fi
     mkdir -p "$dist"
     for arch in "${ARCHITECTURES[@]}"; do
         local folder=$stage/$arch/ExpendTime-$version-$arch

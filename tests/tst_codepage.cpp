@@ -2,7 +2,7 @@
 // own converter (iconv on Linux, Windows' code page table on Windows): the
 // same characters on both, a bad byte one replacement character.
 
-#include "PlainTest.h"
+#include "tests/support/PlainTest.h"
 
 #include "vcl/CodePage.h"
 
@@ -61,5 +61,5 @@ int main()
                 return "UTF-8 " + Listed(Utf8, "%02X") + ", not " + Listed(Row.Utf8, "%02X");
             return std::string();
         });
-    return PlainTestSummary();
+    return Finish();
 }

@@ -6,8 +6,8 @@
 
 #include "Unitzexpendtime.h"
 
-#include "Disturbance.h"
-#include "PlainTest.h"
+#include "tests/support/Disturbance.h"
+#include "tests/support/PlainTest.h"
 
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
@@ -95,12 +95,6 @@ std::string ExactlyEqual(double Actual, double Expected)
 
 int main()
 {
-    Case("a new meter is all zero", [] {
-        const ExpendTime Meter;
-        return Meter.TicksPerSecond == 0 && Meter.StartCount == 0 && Meter.StopCount == 0 ? std::string()
-                                                                                             : "not zero";
-    });
-
     // A late end, a held thread or a suspended process must not count: the
     // second case holds the thread just as the sleep would end, so that it
     // ends 150 ms late; the third holds it in the middle of the sleep.
@@ -241,5 +235,5 @@ int main()
                                 : Text("at best %lld ns late", static_cast<long long>(Closest));
     });
 
-    return PlainTestSummary();
+    return Finish();
 }

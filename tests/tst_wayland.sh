@@ -3,7 +3,8 @@
 # headless): it opens natively, titled "Form1" and 430 x 205 with Qt's own
 # title bar, and ends at once and by the signal when stopped; and where
 # Qt's Wayland plugin is missing it says so in one line and ends with
-# status 1.
+# status 1; and when the compositor ends under the window, it says so in one
+# line and ends with status 2.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/display.sh"
@@ -80,3 +81,21 @@ errors=$(timeout 20 "$work/bin/expendtime" 2>&1 >/dev/null) || status=$?
 [ "$(wc -l <<<"$errors")" -eq 1 ] || fail "without the Wayland plugin, more than one line: $errors"
 grep -q "Wayland plugin is not installed.*qt6-wayland" <<<"$errors" || fail "without the Wayland plugin it said: $errors"
 echo "PASS: without Qt's Wayland plugin it ends with status 1 and says: $errors"
+
+# The compositor ends while the window is up.
+"$program" 2>"$work/program.log" &
+pid=$!
+for _ in $(seq 200); do
+    [ -n "$(window_in_scene Form1)" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$(window_in_scene Form1)" ] || { kill "$pid" 2>/dev/null; fail "no window titled Form1 appeared again"; }
+kill "$compositor"
+wait "$compositor" 2>/dev/null || true
+compositor=
+expect_exit_status "$pid" 2 || fail "after the compositor ended: $(cat "$work/program.log")"
+errors=$(cat "$work/program.log")
+[ "$errors" = "$program: The window is gone: the connection to the Wayland compositor broke." ] ||
+    fail "after the compositor ended it said: $errors"
+echo "PASS: the compositor ending gives status 2 and: $errors"

@@ -16,3 +16,9 @@ if(EXPENDTIME_WORKLOADS_CHECK)
     set_tests_properties(tst_workloads PROPERTIES ENVIRONMENT
         "HANDLER_OBJECTS=${handler_objects};FAULTY_OBJECT=$<TARGET_OBJECTS:faulty_workloads>;OBJDUMP=${target_objdump}")
 endif()
+
+# The program built without its window description, to see it fail to
+# start, and the window driven from outside by a Win32 probe.
+add_executable(expendtime_without_description WIN32 ${PROJECT_SOURCE_DIR}/src/expendtime.cpp)
+target_link_libraries(expendtime_without_description PRIVATE expendtime_units expendtime_icon expendtime_warnings)
+add_subdirectory(win32)

@@ -1,25 +1,25 @@
 #pragma once
 
-// The frame of a plain test program, with no Qt, that builds and runs on
-// every system and processor: one line per case, then "N passed, N
-// failed", and status 1 when any failed.
+// Plain test programs, with no Qt, for what builds and runs wherever the
+// program does (other processors, Windows under Wine): each case prints
+// one line, and the program ends with "N passed, N failed".
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
-inline int PlainTestPassed = 0;
-inline int PlainTestFailed = 0;
+inline int Passed = 0;
+inline int Failed = 0;
 
 // Runs one case: it returns what is wrong, or nothing.
 inline void Case(const std::string& Name, const std::function<std::string()>& Body)
 {
     const std::string Fault = Body();
     if (Fault.empty()) {
-        ++PlainTestPassed;
+        ++Passed;
         std::printf("PASS   %s\n", Name.c_str());
     } else {
-        ++PlainTestFailed;
+        ++Failed;
         std::printf("FAIL!  %s: %s\n", Name.c_str(), Fault.c_str());
     }
     std::fflush(stdout);
@@ -28,13 +28,14 @@ inline void Case(const std::string& Name, const std::function<std::string()>& Bo
 template <class... Values>
 std::string Text(const char* Format, Values... Arguments)
 {
-    char Buffer[512];
+    char Buffer[256];
     std::snprintf(Buffer, sizeof Buffer, Format, Arguments...);
     return Buffer;
 }
 
-inline int PlainTestSummary()
+// The program's status: 0 when every case passed.
+inline int Finish()
 {
-    std::printf("%d passed, %d failed\n", PlainTestPassed, PlainTestFailed);
-    return PlainTestFailed == 0 ? 0 : 1;
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
 }

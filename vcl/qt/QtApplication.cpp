@@ -212,6 +212,7 @@ public:
                 StartupMessages::EndWithProblem(QStringLiteral("the Qt platform \"%1\" has no screen")
                                                     .arg(QGuiApplication::platformName()));
         }
+        WatchForLostWindows(Argc > 0 ? Argv[0] : "");
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);
         // Windows show the application's icon.

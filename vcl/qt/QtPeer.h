@@ -55,3 +55,12 @@ public:
 // Widgets need Qt's application object: raises Exception before the
 // application is initialized, where Qt itself would abort the process.
 void RequireInitializedApplication();
+
+// The status the process ends with when its window goes while it is up.
+constexpr int LostWindowStatus = 2;
+
+// From here on, the window system going away (its connection breaking,
+// or another client destroying one of the application's windows) is said
+// in one line on standard error and ends the process with
+// LostWindowStatus.
+void WatchForLostWindows(const char* ProgramName);

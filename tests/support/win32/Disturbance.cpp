@@ -1,4 +1,4 @@
-#include "Disturbance.h"
+#include "tests/support/Disturbance.h"
 
 #include <windows.h>
 

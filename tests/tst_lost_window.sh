@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The window system going away while the window is up, on a virtual X
+# display under a window manager: the program says so in one line on
+# standard error and ends with status 2, as its manual page says, instead
+# of Qt's status 1 of a failed start or running on with no window.
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/../scripts/display.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Another X client destroys a window it does not own.
+destroy_window() {
+    python3 - "$1" <<'PYTHON'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+x.XDestroyWindow(display, ctypes.c_ulong(int(sys.argv[1])))
+x.XSync(display, 0)
+PYTHON
+}
+
+# "what happens to the window system|what the program says after its name"
+while IFS='|' read -r happening message; do
+    start_virtual_display
+    start_window_manager
+    export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR
+    "$program" 2>"$VIRTUAL_DISPLAY_DIR/errors" &
+    pid=$!
+    window=$(wait_for_window Form1) || fail "$happening: the window did not open"
+    case $happening in
+    "the X server ends") kill "$VIRTUAL_DISPLAY_PID" ;;
+    "another client destroys the window") destroy_window "$window" ;;
+    "the X server drops the program's connection") xdotool windowkill "$window" ;;
+    esac
+    expect_exit_status "$pid" 2 || fail "$happening: $(cat "$VIRTUAL_DISPLAY_DIR/errors")"
+    errors=$(cat "$VIRTUAL_DISPLAY_DIR/errors")
+    [ "$errors" = "$program: The window is gone: $message." ] || fail "$happening: the program said: $errors"
+    echo "PASS: $happening: status 2, and it says: $errors"
+    stop_virtual_display
+done <<'ROWS'
+the X server ends|the connection to the X server broke
+another client destroys the window|another program destroyed it
+the X server drops the program's connection|the connection to the X server broke
+ROWS

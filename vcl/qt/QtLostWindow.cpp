@@ -1,0 +1,62 @@
+#include "vcl/qt/QtPeer.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+const char* Program = "";
+QtMessageHandler Previous = nullptr;
+
+[[noreturn]] void EndWithLostWindow(const char* Why)
+{
+    std::fprintf(stderr, "%s: The window is gone: %s.\n", Program, Why);
+    std::fflush(nullptr);
+    _exit(LostWindowStatus);
+}
+
+// Qt says this and ends the process with status 1 at once, the status of
+// a failed start, when its connection to the window system breaks.
+void WatchMessages(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+    if (Text.startsWith(QLatin1String("The X11 connection broke")))
+        EndWithLostWindow("the connection to the X server broke");
+    if (Text.startsWith(QLatin1String("The Wayland connection")))
+        EndWithLostWindow("the connection to the Wayland compositor broke");
+    Previous(Type, Context, Text);
+}
+
+// Qt does not notice when another X client destroys one of its windows:
+// the process would run on for good with no window to end it by.
+class DestroyedWindowFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override
+    {
+        if (Type != "xcb_generic_event_t")
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        if ((Event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const xcb_window_t Destroyed = static_cast<const xcb_destroy_notify_event_t*>(Message)->window;
+        // Qt forgets a window's id as it destroys the window itself.
+        for (const QWidget* Window : QApplication::topLevelWidgets())
+            if (Window->internalWinId() == Destroyed)
+                EndWithLostWindow("another program destroyed it");
+        return false;
+    }
+};
+
+}  // namespace
+
+void WatchForLostWindows(const char* ProgramName)
+{
+    static DestroyedWindowFilter Filter;
+    Program = ProgramName;
+    QCoreApplication::instance()->installNativeEventFilter(&Filter);
+    Previous = qInstallMessageHandler(WatchMessages);
+}
