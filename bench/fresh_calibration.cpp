@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication FreshApplication(argc, argv);
     FreshApplication.Initialize();
-    TForm1* Form = NewForm<TForm1>(&FreshApplication);
+    TForm1* Form = NewForm<TForm1>(FreshApplication);
     Form->Button1Click(nullptr);
     std::printf("%lld %.12f\n", static_cast<long long>(Form->Meter.TicksPerSecond), Form->Meter.Seconds());
     return 0;

@@ -20,7 +20,7 @@ constexpr double LoopPasses = 10'000'000;
 // application object that main keeps.
 TForm1& Window()
 {
-    static TForm1* const Form = NewForm<TForm1>(Application);
+    static TForm1* const Form = NewForm<TForm1>(*Application);
     return *Form;
 }
 

@@ -4,8 +4,10 @@
 #include "TestMain.h"
 #include "Widgets.h"
 
+#include "vcl/FormReader.h"
 #include "vcl/Peers.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <functional>
@@ -14,6 +16,45 @@
 
 // A backend can only call what the class files made guarded.
 static_assert(!std::is_constructible_v<TPeerEvent, std::function<void()>>);
+
+namespace {
+
+// A form of a label and three buttons, small enough to describe whole in
+// each case.
+class TSmallForm : public TForm {
+public:
+    using TForm::TForm;
+
+    TLabel* Label1 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button2 = nullptr;
+    TButton* Button3 = nullptr;
+    std::vector<std::string> Clicks;
+    void Button1Click(TObject*) { Clicks.push_back("Button1"); }
+
+    static const TPublishedTable Published;
+};
+
+const TPublishedTable TSmallForm::Published{
+    "TSmallForm",
+    {
+        PublishedField("Label1", &TSmallForm::Label1),
+        PublishedField("Button1", &TSmallForm::Button1),
+        PublishedField("Button2", &TSmallForm::Button2),
+        PublishedField("Button3", &TSmallForm::Button3),
+    },
+    {PublishedMethod("Button1Click", &TSmallForm::Button1Click)},
+};
+
+// The small form read from Description.
+std::unique_ptr<TSmallForm> SmallForm(const char* Description)
+{
+    auto Form = std::make_unique<TSmallForm>(nullptr);
+    ReadComponent(*Form, Description, TSmallForm::Published);
+    return Form;
+}
+
+}  // namespace
 
 // What the layer's controls do between the class files and the window
 // system, seen in the widgets. Some end the application's run, so each
@@ -27,7 +68,7 @@ private slots:
     // each control to a window it no longer has.
     void eachControlDestroysItsOwnWindowFirst()
     {
-        auto Form = std::unique_ptr<TProbeForm>(NewForm<TProbeForm>(nullptr));
+        auto Form = NewForm<TProbeForm>();
         QPointer<QWidget> Window = WidgetOf(Form.get());
         QStringList Gone;
         for (QWidget* Widget : Window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -35,6 +76,177 @@ private slots:
         QObject::connect(Window, &QObject::destroyed, [&] { Gone << "window"; });
         Form.reset();
         QCOMPARE(Gone, (QStringList{"Button4", "Button3", "Button2", "Button1", "Label1", "window"}));
+    }
+
+    // What the form's and the controls' own properties accept.
+    void faultyProperty_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("unknown position") << QByteArray(R"(object SmallForm: TSmallForm
+  Position = poSomewhere
+  object Label1: TLabel
+  end
+  object Button1: TButton
+  end
+  object Button2: TButton
+  end
+  object Button3: TButton
+  end
+end
+)") << QByteArray("Line 2: Error reading SmallForm.Position: Invalid property value");
+        QTest::newRow("unknown font style") << QByteArray(R"(object SmallForm: TSmallForm
+  Font.Style = [fsBold, fsWide]
+  object Label1: TLabel
+  end
+  object Button1: TButton
+  end
+  object Button2: TButton
+  end
+  object Button3: TButton
+  end
+end
+)") << QByteArray("Line 2: Error reading SmallForm.Font.Style: Invalid property value");
+        QTest::newRow("negative tab order") << QByteArray(R"(object SmallForm: TSmallForm
+  object Label1: TLabel
+  end
+  object Button1: TButton
+    TabOrder = -1
+  end
+  object Button2: TButton
+  end
+  object Button3: TButton
+  end
+end
+)") << QByteArray("Line 5: Error reading Button1.TabOrder: Invalid property value");
+        QTest::newRow("tab order of a label") << QByteArray(R"(object SmallForm: TSmallForm
+  object Label1: TLabel
+    TabOrder = 0
+  end
+  object Button1: TButton
+  end
+  object Button2: TButton
+  end
+  object Button3: TButton
+  end
+end
+)") << QByteArray("Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist");
+    }
+
+    void faultyProperty()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(QByteArray, message);
+        try {
+            SmallForm(description.constData());
+            QFAIL("the description was read");
+        } catch (const EReadError& E) {
+            QCOMPARE(QByteArray(E.Message.c_str()), message);
+        }
+    }
+
+    void aClickRunsTheHandlerBoundByName()
+    {
+        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
+  Caption = 'it''s small'
+  object Label1: TLabel
+  end
+  object Button1: TButton
+    Width = 80
+    Height = 25
+    OnClick = Button1Click
+  end
+  object Button2: TButton
+    Width = 80
+    Height = 25
+  end
+  object Button3: TButton
+  end
+end
+)");
+        QCOMPARE(WidgetOf(Form.get())->windowTitle(), QString("it's small"));
+        QTest::mouseClick(WidgetOf(Form->Button1), Qt::LeftButton);
+        QCOMPARE(Form->Clicks, std::vector<std::string>{"Button1"});
+        // Button2 binds no handler: a click does nothing.
+        QTest::mouseClick(WidgetOf(Form->Button2), Qt::LeftButton);
+        QCOMPARE(Form->Clicks.size(), 1u);
+    }
+
+    void appearanceReachesTheWidgets()
+    {
+        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
+  Color = clWindowText
+  Font.Name = 'Courier'
+  Font.Style = [fsBold]
+  Font.Height = -15
+  object Label1: TLabel
+  end
+  object Button1: TButton
+  end
+  object Button2: TButton
+  end
+  object Button3: TButton
+  end
+end
+)");
+        QWidget* Window = WidgetOf(Form.get());
+        QCOMPARE(Window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::WindowText));
+        QVERIFY(Window->autoFillBackground());
+        // The controls draw in the form's font.
+        const QFont Shown = WidgetOf(Form->Button1)->font();
+        QCOMPARE(Shown.family(), QString("Courier"));
+        QVERIFY(Shown.bold());
+        QVERIFY(!Shown.italic());
+        QCOMPARE(Shown.pixelSize(), 15);
+    }
+
+    // Tab order apart from the order of creation; the first in it has the
+    // focus when the form shows.
+    void tabOrderAndFirstFocusFollowTheDescription()
+    {
+        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
+  object Label1: TLabel
+  end
+  object Button1: TButton
+    TabOrder = 2
+  end
+  object Button2: TButton
+    TabOrder = 0
+  end
+  object Button3: TButton
+    TabOrder = 1
+  end
+end
+)");
+        Form->Show();
+        QWidget* Window = WidgetOf(Form.get());
+        QCOMPARE(Window->focusWidget(), WidgetOf(Form->Button2));
+        QApplication::setActiveWindow(Window);
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        QStringList Visited{QApplication::focusWidget()->objectName()};
+        for (int Press = 0; Press < 3; ++Press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Visited, QStringList({"Button2", "Button3", "Button1", "Button2"}));
+    }
+
+    void aFormIsReadFromTheResourceOfItsClassName()
+    {
+        const auto Form = NewForm<TProbeForm>();
+        QCOMPARE(QByteArray(Form->Button4->Caption().c_str()), "four");
+    }
+
+    void aMissingDescriptionNamesTheClass()
+    {
+        TPublishedTable Undescribed = TProbeForm::Published;
+        Undescribed.ClassName = "TUndescribedForm";
+        try {
+            NewForm<TProbeForm>(Undescribed);
+            QFAIL("a form without a description was created");
+        } catch (const EResNotFound& E) {
+            QCOMPARE(QByteArray(E.Message.c_str()), "Resource TUndescribedForm not found");
+        }
     }
 
     void anExceptionFromTheWindowSystemsCallIsShown()

@@ -53,7 +53,7 @@ class TestErrorBox : public QObject {
     // A shown probe form whose fourth button proves it still answers.
     bool OpenProbe()
     {
-        Form.reset(NewForm<TProbeForm>(nullptr));
+        Form = NewForm<TProbeForm>();
         Form->Actions[3] = [this] { Form->Label1->SetCaption("still here"); };
         Form->Show();
         return QTest::qWaitForWindowExposed(WidgetOf(Form.get()));

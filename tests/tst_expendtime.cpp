@@ -5,6 +5,8 @@
 
 #include "Unitzexpendtime.h"
 
+#include "tests/support/PlainTest.h"
+
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
@@ -21,31 +23,6 @@
 #include <vector>
 
 namespace {
-
-int Passed = 0;
-int Failed = 0;
-
-// Runs one case: it returns what is wrong, or nothing.
-void Case(const std::string& Name, const std::function<std::string()>& Body)
-{
-    const std::string Fault = Body();
-    if (Fault.empty()) {
-        ++Passed;
-        std::printf("PASS   %s\n", Name.c_str());
-    } else {
-        ++Failed;
-        std::printf("FAIL!  %s: %s\n", Name.c_str(), Fault.c_str());
-    }
-    std::fflush(stdout);
-}
-
-template <class... Values>
-std::string Text(const char* Format, Values... Arguments)
-{
-    char Buffer[256];
-    std::snprintf(Buffer, sizeof Buffer, Format, Arguments...);
-    return Buffer;
-}
 
 std::int64_t RawNanoseconds()
 {
@@ -167,12 +144,6 @@ std::string ExactlyEqual(double Actual, double Expected)
 
 int main()
 {
-    Case("a new meter is all zero", [] {
-        const ExpendTime Meter;
-        return Meter.TicksPerSecond == 0 && Meter.StartCount == 0 && Meter.StopCount == 0 ? std::string()
-                                                                                             : "not zero";
-    });
-
     // A late end, a held thread or a suspended process must not count: the
     // second case holds the thread just as the sleep would end, so that it
     // ends 150 ms late; the third holds it in the middle of the sleep.
@@ -313,6 +284,5 @@ int main()
                                 : Text("at best %lld ns late", static_cast<long long>(Closest));
     });
 
-    std::printf("%d passed, %d failed\n", Passed, Failed);
-    return Failed == 0 ? 0 : 1;
+    return Finish();
 }

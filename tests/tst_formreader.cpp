@@ -1,45 +1,102 @@
-#include "ProbeForm.h"
+// The reader of window descriptions, on components of the test's own: the
+// reader works on any component, so this is a plain program with no Qt
+// and no window system, built wherever the program is. What needs real
+// controls (their properties, focus, the resource a form is read from) is
+// tested in tst_controls.
 
-#include "vcl/FormReader.h"
+#include "tests/support/PlainTest.h"
 
-#include "TestMain.h"
-#include "Widgets.h"
+#include "vcl/Classes.h"
 
-#include <QApplication>
-
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-const char ProbeDescription[] = R"(object ProbeForm: TProbeForm
-  Caption = 'it''s a probe'
-  Font.Style = [fsBold, fsItalic]
-  Position = poDesktopCenter
-  OnCreate = Button4Click
-  object Label1: TLabel
-    Left = -3
-    Caption = '...'
-  end
-  object Button1: TButton
-    Width = 80
-    Height = 25
-    OnClick = Button1Click
-  end
-  object Button2: TButton
-    Width = 80
-    Height = 25
-  end
-  object Button3: TButton
-  end
-  object Button4: TButton
-  end
-end
-)";
+// The components loaded, in order.
+std::vector<std::string> LoadedLog;
+
+std::string Str(const AnsiString& Text) { return Text.c_str(); }
+
+// A component with a property of each kind a description holds, and one
+// event.
+class TPart : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    int Number = 0;
+    AnsiString Caption;
+    AnsiString Word;
+    bool Flag = false;
+    std::vector<AnsiString> Items;
+    TComponent* ParentComponent = nullptr;
+    TNotifyEvent OnPoke;
+
+    bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override
+    {
+        if (PropertyName == "Number")
+            Number = Value.AsInteger();
+        else if (PropertyName == "Caption")
+            Caption = Value.AsString();
+        else if (PropertyName == "Word")
+            Word = Value.AsIdentifier();
+        else if (PropertyName == "Flag")
+            Flag = Value.AsBoolean();
+        else if (PropertyName == "Items")
+            Items = Value.AsSet();
+        else
+            return false;
+        return true;
+    }
+    void SetParentComponent(TComponent* Parent) override { ParentComponent = Parent; }
+    TNotifyEvent* FindEvent(const AnsiString& EventName) override { return EventName == "OnPoke" ? &OnPoke : nullptr; }
+    void Loaded() override { LoadedLog.push_back(Str(Name())); }
+};
+
+// A registered class that the board's fields cannot hold.
+class TStranger : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+
+const TClassRegistration<TPart> PartClass("TPart");
+const TClassRegistration<TStranger> StrangerClass("TStranger");
+
+// The root: two parts, and a handler that logs who raised it.
+class TBoard : public TPart {
+public:
+    using TPart::TPart;
+
+    TPart* Part1 = nullptr;
+    TPart* Part2 = nullptr;
+    std::vector<std::string> Pokes;
+    void Poked(TObject* Sender) { Pokes.push_back(Str(static_cast<TComponent*>(Sender)->Name())); }
+
+    static const TPublishedTable Published;
+};
+
+const TPublishedTable TBoard::Published{
+    "TBoard",
+    {PublishedField("Part1", &TBoard::Part1), PublishedField("Part2", &TBoard::Part2)},
+    {PublishedMethod("Poked", &TBoard::Poked)},
+};
+
+// What reading the description into a new board raises, or "read".
+std::string MessageOfReading(const char* Description)
+{
+    TBoard Board(nullptr);
+    try {
+        ReadComponent(Board, Description, TBoard::Published);
+    } catch (const Exception& E) {
+        return Str(E.Message);
+    }
+    return "read";
+}
 
 // Objects each inside the last, Depth of them, one per line.
-QByteArray Nested(int Depth)
+std::string Nested(int Depth)
 {
-    QByteArray Text;
+    std::string Text;
     for (int Level = 0; Level < Depth; ++Level)
         Text += "object A: B\n";
     for (int Level = 0; Level < Depth; ++Level)
@@ -47,214 +104,224 @@ QByteArray Nested(int Depth)
     return Text;
 }
 
-QByteArray Describe(const char* From, const char* To)
-{
-    QByteArray Text(ProbeDescription);
-    Text.replace(From, To);
-    return Text;
-}
+AnsiString FromBytes(const std::string& Bytes) { return AnsiString(Bytes.data(), Bytes.size()); }
 
-AnsiString FromBytes(const QByteArray& Bytes)
-{
-    return AnsiString(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
-}
-
-QByteArray MessageOfReading(const QByteArray& Description)
-{
-    TProbeForm Form(nullptr);
-    try {
-        ReadComponent(Form, FromBytes(Description), TProbeForm::Published);
-    } catch (const Exception& E) {
-        return E.Message.c_str();
-    }
-    return "read without an error";
-}
+struct TFaultRow {
+    const char* Name;
+    std::string Text;
+    const char* Message;
+};
 
 }  // namespace
 
-class TestFormReader : public QObject {
-    Q_OBJECT
+int main()
+{
+    Case("every kind of value reaches its property", [] {
+        TBoard Board(nullptr);
+        ReadComponent(Board, R"(object Board: TBoard
+  Number = -3
+  Caption = 'it''s a board'
+  Word = Centre
+  Flag = True
+  Items = [First, Second]
+  object Part1: TPart
+    Number = 99
+  end
+  object Part2: TPart
+  end
+end
+)",
+                      TBoard::Published);
+        if (Board.Number != -3 || Str(Board.Caption) != "it's a board" || Str(Board.Word) != "Centre" ||
+            !Board.Flag)
+            return Text("read %d, '%s', %s, %d", Board.Number, Board.Caption.c_str(), Board.Word.c_str(), Board.Flag);
+        if (Board.Items.size() != 2 || Str(Board.Items[0]) != "First" || Str(Board.Items[1]) != "Second")
+            return std::string("the set is not [First, Second]");
+        if (!Board.Part1 || Board.Part1->Number != 99)
+            return std::string("Part1's Number is not 99");
+        return std::string();
+    });
 
-private slots:
-    void readsEveryKindOfValue()
-    {
-        const TObjectDescription Root = ParseDescription(ProbeDescription);
-        QCOMPARE(QByteArray(Root.Name.c_str()), "ProbeForm");
-        QCOMPARE(QByteArray(Root.ClassName.c_str()), "TProbeForm");
-        QCOMPARE(Root.Properties.size(), 4u);
-        QCOMPARE(QByteArray(Root.Properties[0].Value.AsString().c_str()), "it's a probe");
-        QCOMPARE(Root.Properties[1].Value.AsSet().size(), 2u);
-        QCOMPARE(QByteArray(Root.Properties[2].Value.AsIdentifier().c_str()), "poDesktopCenter");
-        QCOMPARE(Root.Children.size(), 5u);
-        QCOMPARE(Root.Children[0].Properties[0].Value.AsInteger(), -3);
-        QCOMPARE(Root.Children[0].Line, 6);
-    }
+    Case("components are bound by name, owned and parented by the root, the parts loaded first, the root last", [] {
+        LoadedLog.clear();
+        TBoard Board(nullptr);
+        ReadComponent(Board, R"(object Board: TBoard
+  object Part1: TPart
+    OnPoke = Poked
+  end
+  object Part2: TPart
+  end
+end
+)",
+                      TBoard::Published);
+        if (Str(Board.Name()) != "Board" || Board.ComponentCount() != 2)
+            return std::string("the board is not named, or does not own two components");
+        for (const char* Name : {"Part1", "Part2"}) {
+            const auto* Part = static_cast<TPart*>(Board.FindComponent(Name));
+            if (!Part || Part->Owner() != &Board || Part->ParentComponent != &Board)
+                return Text("%s is not the board's", Name);
+        }
+        if (Board.Part1 != Board.FindComponent("Part1") || Board.Part2 != Board.FindComponent("Part2"))
+            return std::string("a field holds another component than the one of its name");
+        if (LoadedLog != std::vector<std::string>{"Part1", "Part2", "Board"})
+            return std::string("loaded in another order than the parts, then the root");
+        // Part2 binds no handler.
+        if (Board.Part2->OnPoke)
+            return std::string("Part2 has a handler");
+        Board.Part1->OnPoke(Board.Part1);
+        return Board.Pokes == std::vector<std::string>{"Part1"} ? std::string() : "Part1's handler is not Poked";
+    });
 
-    void nestingUpToTheLimitIsRead()
-    {
+    Case("nesting up to the limit is read", [] {
         TObjectDescription Object = ParseDescription(FromBytes(Nested(64)));
         int Depth = 1;
         for (; !Object.Children.empty(); ++Depth)
             Object = TObjectDescription(Object.Children.front());
-        QCOMPARE(Depth, 64);
-    }
+        return Depth == 64 ? std::string() : Text("%d deep", Depth);
+    });
 
-    void faultyText_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("message");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("Line 1: expected 'object'");
-        QTest::newRow("no colon") << QByteArray("object A B\nend\n")
-                                  << QByteArray("Line 1: expected ':' after the object name");
-        QTest::newRow("no equals") << QByteArray("object A: B\n  Left 5\nend\n")
-                                   << QByteArray("Line 2: expected '=' after the property name");
-        QTest::newRow("open string") << QByteArray("object A: B\n  Caption = 'x\nend\n")
-                                     << QByteArray("Line 2: unterminated string");
-        QTest::newRow("no end") << QByteArray("object A: B\n  Left = 5\n")
-                                << QByteArray("Line 3: missing 'end' for object A");
-        QTest::newRow("after the end") << QByteArray("object A: B\nend\nobject C: D\nend\n")
-                                       << QByteArray("Line 3: unexpected text after the last 'end'");
-        QTest::newRow("huge number") << QByteArray("object A: B\n  Left = 99999999999999999999\nend\n")
-                                     << QByteArray("Line 2: number too large");
-        QTest::newRow("set without commas") << QByteArray("object A: B\n  Font.Style = [fsBold fsItalic]\nend\n")
-                                            << QByteArray("Line 2: expected ',' between set members");
-        QTest::newRow("two values") << QByteArray("object A: B\n  Left = 5 6\nend\n")
-                                    << QByteArray("Line 2: unexpected text at the end of the line");
-        QTest::newRow("nested 65 deep") << Nested(65) << QByteArray("Line 65: objects nested more than 64 deep");
-        QTest::newRow("nested 16000 deep")
-            << Nested(16000) << QByteArray("Line 65: objects nested more than 64 deep");
-    }
+    const TFaultRow FaultyTexts[] = {
+        {"empty", "", "Line 1: expected 'object'"},
+        {"no colon", "object A B\nend\n", "Line 1: expected ':' after the object name"},
+        {"no equals", "object A: B\n  Left 5\nend\n", "Line 2: expected '=' after the property name"},
+        {"open string", "object A: B\n  Caption = 'x\nend\n", "Line 2: unterminated string"},
+        {"no end", "object A: B\n  Left = 5\n", "Line 3: missing 'end' for object A"},
+        {"after the end", "object A: B\nend\nobject C: D\nend\n", "Line 3: unexpected text after the last 'end'"},
+        {"huge number", "object A: B\n  Left = 99999999999999999999\nend\n", "Line 2: number too large"},
+        {"set without commas", "object A: B\n  Font.Style = [fsBold fsItalic]\nend\n",
+         "Line 2: expected ',' between set members"},
+        {"two values", "object A: B\n  Left = 5 6\nend\n", "Line 2: unexpected text at the end of the line"},
+        {"nested 65 deep", Nested(65), "Line 65: objects nested more than 64 deep"},
+        {"nested 16000 deep", Nested(16000), "Line 65: objects nested more than 64 deep"},
+    };
+    for (const TFaultRow& Row : FaultyTexts)
+        Case(std::string("faulty text: ") + Row.Name, [&Row] {
+            try {
+                ParseDescription(FromBytes(Row.Text));
+            } catch (const EReadError& E) {
+                return Str(E.Message) == Row.Message ? std::string() : "raised: " + Str(E.Message);
+            }
+            return std::string("accepted");
+        });
 
-    void faultyText()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QByteArray, message);
-        try {
-            ParseDescription(FromBytes(text));
-            QFAIL("the faulty text was accepted");
-        } catch (const EReadError& E) {
-            QCOMPARE(QByteArray(E.Message.c_str()), message);
-        }
-    }
+    // Each a whole description, and what reading it raises.
+    const TFaultRow FaultyDescriptions[] = {
+        {"unknown class", R"(object Board: TBoard
+  object Part1: TPart
+  end
+  object Part2: TWidget
+  end
+end
+)",
+         "Line 4: Class TWidget not found"},
+        {"unknown property", R"(object Board: TBoard
+  object Part1: TPart
+    Colour = clRed
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 3: Error reading Part1.Colour: Property Colour does not exist"},
+        {"value of the wrong kind", R"(object Board: TBoard
+  object Part1: TPart
+  end
+  object Part2: TPart
+    Number = 'many'
+  end
+end
+)",
+         "Line 5: Error reading Part2.Number: Invalid property value"},
+        {"unknown property of the root", R"(object Board: TBoard
+  Colour = clRed
+  object Part1: TPart
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 2: Error reading Board.Colour: Property Colour does not exist"},
+        {"unknown field", R"(object Board: TBoard
+  object Part1: TPart
+  end
+  object Part9: TPart
+  end
+end
+)",
+         "Line 4: Error reading Part9: TBoard publishes no field Part9"},
+        {"unknown handler", R"(object Board: TBoard
+  object Part1: TPart
+    OnPoke = Prodded
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 3: Error reading Part1.OnPoke: TBoard publishes no method Prodded"},
+        {"handler not named", R"(object Board: TBoard
+  object Part1: TPart
+    OnPoke = 1
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 3: Error reading Part1.OnPoke: Invalid property value"},
+        {"field of another class", R"(object Board: TBoard
+  object Part1: TStranger
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 2: Error reading Part1: the field Part1 of TBoard cannot hold a TStranger"},
+        {"component missing", R"(object Board: TBoard
+  object Part1: TPart
+  end
+end
+)",
+         "Line 1: Error reading Board: no control in the description for the field Part2"},
+        {"component twice", R"(object Board: TBoard
+  object Part1: TPart
+  end
+  object Part1: TPart
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 4: Error reading Part1: a component named Part1 already exists"},
+        {"description of another class", R"(object Board: TTable
+  object Part1: TPart
+  end
+  object Part2: TPart
+  end
+end
+)",
+         "Line 1: Error reading Board: the description is of class TTable, not TBoard"},
+        {"component inside a component", R"(object Board: TBoard
+  object Part1: TPart
+  end
+  object Part2: TPart
+    object Part3: TPart
+    end
+  end
+end
+)",
+         "Line 4: Error reading Part2: a TPart cannot hold other controls"},
+        {"faulty text", R"(object Board: TBoard
+  object Part1: TPart
+    Number -3
+  end
+end
+)",
+         "Line 3: expected '=' after the property name"},
+    };
+    for (const TFaultRow& Row : FaultyDescriptions)
+        Case(std::string("faulty description: ") + Row.Name, [&Row] {
+            const std::string Message = MessageOfReading(Row.Text.c_str());
+            return Message == Row.Message ? std::string() : "raised: " + Message;
+        });
 
-    void faultyDescription_data()
-    {
-        QTest::addColumn<QByteArray>("description");
-        QTest::addColumn<QByteArray>("message");
-        const auto Row = [](const char* Name, const char* From, const char* To, const char* Message) {
-            QTest::newRow(Name) << Describe(From, To) << QByteArray(Message);
-        };
-        Row("unknown class", "Button2: TButton", "Button2: TMemo", "Class TMemo not found");
-        Row("unknown property", "Left = -3", "Colour = clRed",
-            "Error reading Label1.Colour: Property Colour does not exist");
-        Row("value of the wrong kind", "Left = -3", "Left = 'left'", "Error reading Label1.Left: Invalid property value");
-        Row("unknown value", "poDesktopCenter", "poSomewhere", "Error reading ProbeForm.Position: Invalid property value");
-        Row("unknown set member", "fsItalic", "fsWide", "Error reading ProbeForm.Font.Style: Invalid property value");
-        Row("unknown member", "Button3: TButton", "Button9: TButton",
-            "Error reading Button9: TProbeForm publishes no field Button9");
-        Row("unknown handler", "OnClick = Button1Click", "OnClick = Button9Click",
-            "Error reading Button1.OnClick: TProbeForm publishes no method Button9Click");
-        Row("handler not named", "OnClick = Button1Click", "OnClick = 1",
-            "Error reading Button1.OnClick: Invalid property value");
-        Row("member of another class", "Label1: TLabel", "Label1: TButton",
-            "Error reading Label1: the field Label1 of TProbeForm cannot hold a TButton");
-        Row("control missing", "  object Button4: TButton\n  end\n", "",
-            "Error reading ProbeForm: no control in the description for the field Button4");
-        Row("control twice", "Button4: TButton", "Button3: TButton",
-            "Error reading Button3: a component named Button3 already exists");
-        Row("description of another form", "ProbeForm: TProbeForm", "ProbeForm: TForm1",
-            "Error reading ProbeForm: the description is of class TForm1, not TProbeForm");
-        Row("control inside a control", "  object Button4: TButton\n  end\n",
-            "  object Button4: TButton\n    object Label1: TLabel\n    end\n  end\n",
-            "Error reading Button4: a TButton cannot hold other controls");
-        Row("negative tab order", "OnClick = Button1Click", "TabOrder = -1",
-            "Error reading Button1.TabOrder: Invalid property value");
-        Row("tab order of a label", "Left = -3", "TabOrder = 0",
-            "Error reading Label1.TabOrder: Property TabOrder does not exist");
-        Row("faulty text", "Left = -3", "Left -3", "Line 7: expected '=' after the property name");
-    }
-
-    void faultyDescription()
-    {
-        QFETCH(QByteArray, description);
-        QFETCH(QByteArray, message);
-        QCOMPARE(MessageOfReading(description), message);
-    }
-
-    void bindsMembersAndHandlersByName()
-    {
-        TProbeForm Form(nullptr);
-        ReadComponent(Form, ProbeDescription, TProbeForm::Published);
-        QVERIFY(Form.Label1 && Form.Button1 && Form.Button2 && Form.Button3 && Form.Button4);
-        QCOMPARE(QByteArray(Form.Button3->Name().c_str()), "Button3");
-        QTest::mouseClick(WidgetOf(Form.Button1), Qt::LeftButton);
-        QCOMPARE(Form.Clicks, std::vector<std::string>{"Button1"});
-        // Button2 binds no handler: a click does nothing.
-        QTest::mouseClick(WidgetOf(Form.Button2), Qt::LeftButton);
-        QCOMPARE(Form.Clicks.size(), 1u);
-        // Only loading fires OnCreate, once the reading is done.
-        QVERIFY(Form.OnCreate);
-        QCOMPARE(WidgetOf(&Form)->windowTitle(), QString("it's a probe"));
-    }
-
-    void appearanceReachesTheWidgets()
-    {
-        TProbeForm Form(nullptr);
-        ReadComponent(Form,
-                      FromBytes(Describe("Font.Style = [fsBold, fsItalic]", "Color = clWindowText\n  Font.Name = 'Courier'\n"
-                                                                            "  Font.Style = [fsBold]\n  Font.Height = -15")),
-                      TProbeForm::Published);
-        QWidget* Window = WidgetOf(&Form);
-        QCOMPARE(Window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::WindowText));
-        QVERIFY(Window->autoFillBackground());
-        // The controls draw in the form's font.
-        const QFont Shown = WidgetOf(Form.Button1)->font();
-        QCOMPARE(Shown.family(), QString("Courier"));
-        QVERIFY(Shown.bold());
-        QVERIFY(!Shown.italic());
-        QCOMPARE(Shown.pixelSize(), 15);
-    }
-
-    // Tab order apart from the order of creation: Button2, Button4,
-    // Button1, Button3; the first of them has the focus when the form shows.
-    void tabOrderAndFirstFocusFollowTheDescription()
-    {
-        const QByteArray Description = Describe("    OnClick = Button1Click\n", "    TabOrder = 2\n")
-                                           .replace("  object Button2: TButton\n", "  object Button2: TButton\n    TabOrder = 0\n")
-                                           .replace("  object Button3: TButton\n", "  object Button3: TButton\n    TabOrder = 3\n")
-                                           .replace("  object Button4: TButton\n", "  object Button4: TButton\n    TabOrder = 1\n");
-        TProbeForm Form(nullptr);
-        ReadComponent(Form, FromBytes(Description), TProbeForm::Published);
-        Form.Show();
-        QCOMPARE(WidgetOf(&Form)->focusWidget(), WidgetOf(Form.Button2));
-        QApplication::setActiveWindow(WidgetOf(&Form));
-        QVERIFY(QTest::qWaitForWindowActive(WidgetOf(&Form)));
-        QStringList Visited{QApplication::focusWidget()->objectName()};
-        for (int Press = 0; Press < 4; ++Press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(Visited, QStringList({"Button2", "Button4", "Button1", "Button3", "Button2"}));
-    }
-
-    void loadsTheDescriptionFromTheResourceOfTheClassName()
-    {
-        const std::unique_ptr<TProbeForm> Form(NewForm<TProbeForm>(nullptr));
-        QCOMPARE(QByteArray(Form->Button4->Caption().c_str()), "four");
-    }
-
-    void missingDescriptionNamesTheClass()
-    {
-        TPublishedTable Undescribed = TProbeForm::Published;
-        Undescribed.ClassName = "TUndescribedForm";
-        try {
-            delete NewForm<TProbeForm>(nullptr, Undescribed);
-            QFAIL("a form without a description was created");
-        } catch (const EResNotFound& E) {
-            QCOMPARE(QByteArray(E.Message.c_str()), "Resource TUndescribedForm not found");
-        }
-    }
-};
-
-VCL_TEST_MAIN(TestFormReader)
-#include "tst_formreader.moc"
+    return Finish();
+}

@@ -39,7 +39,7 @@ class TestKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        Form.reset(NewForm<TProbeForm>(nullptr));
+        Form = NewForm<TProbeForm>();
         Form->Show();
         QApplication::setActiveWindow(WidgetOf(Form.get()));
         QVERIFY(QTest::qWaitForWindowActive(WidgetOf(Form.get())));

@@ -58,7 +58,7 @@ private slots:
     {
         if (Form && FormMadeFor == QTest::currentTestFunction())
             return;
-        Form.reset(NewForm<TForm1>(nullptr));
+        Form = NewForm<TForm1>();
         FormMadeFor = QTest::currentTestFunction();
         Form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Window()));

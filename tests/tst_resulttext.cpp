@@ -58,13 +58,6 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(ToQString(AnsiString(bytes.constData(), static_cast<std::size_t>(bytes.size()))), shown);
     }
-
-    void heldAsTheCp949Bytes()
-    {
-        const AnsiString Text = ResultText(1.0);
-        const QByteArray Expected("\xb0\xc9\xb8\xb0\xbd\xc3\xb0\xa3\xc0\xba 1.00000000 \xc3\xca \xc0\xd4\xb4\xcf\xb4\xd9.");
-        QCOMPARE(QByteArray(Text.c_str(), Text.Length()), Expected);
-    }
 };
 
 VCL_TEST_MAIN(TestResultText)

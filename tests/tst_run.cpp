@@ -33,7 +33,7 @@ void PostClick(QWidget* Button)
 enum class TQueued { Close, CloseRequest, SleepClick };
 
 // Queues the steps in one go, runs, and answers the handlers that ran.
-std::vector<std::string> HandlersRunFor(std::vector<TQueued> Steps)
+QStringList HandlersRunFor(const QList<TQueued>& Steps)
 {
     TProbeForm* Form = nullptr;
     Application->CreateForm(Form);
@@ -51,10 +51,15 @@ std::vector<std::string> HandlersRunFor(std::vector<TQueued> Steps)
         }
     });
     Application->Run();
-    return Form->Clicks;
+    QStringList Ran;
+    for (const std::string& Click : Form->Clicks)
+        Ran << QString::fromStdString(Click);
+    return Ran;
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(TQueued)
 
 class TestRun : public QObject {
     Q_OBJECT
@@ -104,23 +109,23 @@ private slots:
 
     // Once the main window is closed, the input queued behind it belongs
     // to a window that is gone: no handler runs for it.
-    void closeAlone() { QCOMPARE(HandlersRunFor({TQueued::Close}), std::vector<std::string>{"Button4"}); }
-
-    void closeThenASleepClick()
+    void nothingRunsForInputQueuedBehindTheClose_data()
     {
-        QCOMPARE(HandlersRunFor({TQueued::Close, TQueued::SleepClick}), std::vector<std::string>{"Button4"});
+        QTest::addColumn<QList<TQueued>>("steps");
+        QTest::addColumn<QStringList>("handlers");
+        const QList<TQueued> TenSleepClicks(10, TQueued::SleepClick);
+        QTest::newRow("close alone") << QList{TQueued::Close} << QStringList{"Button4"};
+        QTest::newRow("close, sleep click") << QList{TQueued::Close, TQueued::SleepClick} << QStringList{"Button4"};
+        QTest::newRow("close request, sleep click")
+            << QList{TQueued::CloseRequest, TQueued::SleepClick} << QStringList{};
+        QTest::newRow("close, ten sleep clicks") << QList{TQueued::Close} + TenSleepClicks << QStringList{"Button4"};
     }
 
-    void closeRequestThenASleepClick()
+    void nothingRunsForInputQueuedBehindTheClose()
     {
-        QCOMPARE(HandlersRunFor({TQueued::CloseRequest, TQueued::SleepClick}), std::vector<std::string>{});
-    }
-
-    void closeThenTenSleepClicks()
-    {
-        std::vector<TQueued> Steps{TQueued::Close};
-        Steps.insert(Steps.end(), 10, TQueued::SleepClick);
-        QCOMPARE(HandlersRunFor(Steps), std::vector<std::string>{"Button4"});
+        QFETCH(QList<TQueued>, steps);
+        QFETCH(QStringList, handlers);
+        QCOMPARE(HandlersRunFor(steps), handlers);
     }
 
     void queuedClicksEachRunAWholeMeasurement()

@@ -132,7 +132,7 @@ int ReportWindow(int Argc, char** Argv)
 {
     TApplication ScreenApplication(Argc, Argv);
     ScreenApplication.Initialize();
-    std::unique_ptr<TForm1> Form(NewForm<TForm1>(nullptr));
+    const std::unique_ptr<TForm1> Form = NewForm<TForm1>();
     Form->Show();
     QWidget* Window = WidgetOf(Form.get());
     if (!QTest::qWaitForWindowExposed(Window))

@@ -10,9 +10,17 @@
 
 namespace {
 
-[[noreturn]] void Fail(const AnsiString& Where, const AnsiString& What)
+// The line of the description comes first, as in the parser's errors.
+AnsiString AtLine(int Line, const AnsiString& What) { return AnsiString().sprintf("Line %d: ", Line) + What; }
+
+[[noreturn]] void Fail(int Line, const AnsiString& Where, const AnsiString& What)
 {
-    throw EReadError(AnsiString("Error reading ") + Where + ": " + What);
+    throw EReadError(AtLine(Line, AnsiString("Error reading ") + Where + ": " + What));
+}
+
+[[noreturn]] void Fail(const TObjectDescription& Object, const AnsiString& What)
+{
+    Fail(Object.Line, Object.Name, What);
 }
 
 class ComponentReader {
@@ -22,7 +30,7 @@ public:
     void Read(const TObjectDescription& Description)
     {
         if (Description.ClassName != Published.ClassName)
-            Fail(Description.Name, AnsiString("the description is of class ") + Description.ClassName + ", not " +
+            Fail(Description, AnsiString("the description is of class ") + Description.ClassName + ", not " +
                                        Published.ClassName);
         Root.SetName(Description.Name);
         ReadProperties(Root, Description);
@@ -31,7 +39,7 @@ public:
             Children.push_back(&ReadChild(Child));
         for (const TPublishedField& Field : Published.Fields)
             if (!Bound.count(Field.Name.c_str()))
-                Fail(Description.Name, AnsiString("no control in the description for the field ") + Field.Name);
+                Fail(Description, AnsiString("no control in the description for the field ") + Field.Name);
         for (TComponent* Child : Children)
             Child->Loaded();
         Root.Loaded();
@@ -45,20 +53,26 @@ private:
     TComponent& ReadChild(const TObjectDescription& Description)
     {
         if (!Description.Children.empty())
-            Fail(Description.Name, AnsiString("a ") + Description.ClassName + " cannot hold other controls");
+            Fail(Description, AnsiString("a ") + Description.ClassName + " cannot hold other controls");
         if (Root.FindComponent(Description.Name))
-            Fail(Description.Name, AnsiString("a component named ") + Description.Name + " already exists");
+            Fail(Description, AnsiString("a component named ") + Description.Name + " already exists");
         const auto Field = std::find_if(Published.Fields.begin(), Published.Fields.end(),
                                         [&](const TPublishedField& F) { return F.Name == Description.Name; });
         if (Field == Published.Fields.end())
-            Fail(Description.Name, Published.ClassName + " publishes no field " + Description.Name);
+            Fail(Description, Published.ClassName + " publishes no field " + Description.Name);
 
-        TComponent& Child = CreateComponent(Description.ClassName, &Root);
+        TComponent* Created = nullptr;
+        try {
+            Created = &CreateComponent(Description.ClassName, &Root);
+        } catch (const EClassNotFound& E) {
+            throw EClassNotFound(AtLine(Description.Line, E.Message));
+        }
+        TComponent& Child = *Created;
         Child.SetName(Description.Name);
         Child.SetParentComponent(&Root);
         ReadProperties(Child, Description);
         if (!Field->Bind(Root, Child))
-            Fail(Description.Name, AnsiString("the field ") + Field->Name + " of " + Published.ClassName +
+            Fail(Description, AnsiString("the field ") + Field->Name + " of " + Published.ClassName +
                                        " cannot hold a " + Description.ClassName);
         Bound.insert(Field->Name.c_str());
         return Child;
@@ -69,32 +83,32 @@ private:
         for (const TPropertyAssignment& Assignment : Description.Properties) {
             const AnsiString Where = Description.Name + "." + Assignment.Name;
             if (TNotifyEvent* Event = Component.FindEvent(Assignment.Name)) {
-                *Event = Handler(Where, Assignment.Value);
+                *Event = Handler(Assignment.Line, Where, Assignment.Value);
                 continue;
             }
             bool Known = false;
             try {
                 Known = Component.ReadProperty(Assignment.Name, Assignment.Value);
             } catch (const EReadError& E) {
-                Fail(Where, E.Message);
+                Fail(Assignment.Line, Where, E.Message);
             }
             if (!Known)
-                Fail(Where, AnsiString("Property ") + Assignment.Name + " does not exist");
+                Fail(Assignment.Line, Where, AnsiString("Property ") + Assignment.Name + " does not exist");
         }
     }
 
-    TNotifyEvent Handler(const AnsiString& Where, const TPropertyValue& Value)
+    TNotifyEvent Handler(int Line, const AnsiString& Where, const TPropertyValue& Value)
     {
         AnsiString MethodName;
         try {
             MethodName = Value.AsIdentifier();
         } catch (const EReadError& E) {
-            Fail(Where, E.Message);
+            Fail(Line, Where, E.Message);
         }
         const auto Method = std::find_if(Published.Methods.begin(), Published.Methods.end(),
                                          [&](const TPublishedMethod& M) { return M.Name == MethodName; });
         if (Method == Published.Methods.end())
-            Fail(Where, Published.ClassName + " publishes no method " + MethodName);
+            Fail(Line, Where, Published.ClassName + " publishes no method " + MethodName);
         return Method->Bind(Root);
     }
 };

@@ -21,9 +21,6 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    TPosition Position() const { return FPosition; }
-    TColor Color() const { return FColor; }
-    const TFont& Font() const { return FFont; }
     int LayoutScale() const override { return FScale; }
 
     TNotifyEvent OnCreate;
@@ -63,13 +60,23 @@ private:
 // the description the form or its controls do not know, EReadError.
 void InitializeForm(TForm& Form, const TPublishedTable& Published);
 
-// A new form of a class that publishes `Published`, made and loaded.
+// A new form of a class that publishes `Published`, made and loaded, and
+// owned by Owner, which deletes it with itself.
 template <class TFormClass>
-TFormClass* NewForm(TComponent* Owner, const TPublishedTable& Published = TFormClass::Published)
+TFormClass* NewForm(TComponent& Owner, const TPublishedTable& Published = TFormClass::Published)
 {
-    auto Form = std::make_unique<TFormClass>(Owner);
+    auto Form = std::make_unique<TFormClass>(&Owner);
     InitializeForm(*Form, Published);
     return Form.release();
+}
+
+// The same with no owner: the pointer returned deletes it.
+template <class TFormClass>
+std::unique_ptr<TFormClass> NewForm(const TPublishedTable& Published = TFormClass::Published)
+{
+    auto Form = std::make_unique<TFormClass>(nullptr);
+    InitializeForm(*Form, Published);
+    return Form;
 }
 
 class TApplicationPeer;

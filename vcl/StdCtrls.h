@@ -9,7 +9,6 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
 
-    bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
 
     bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;

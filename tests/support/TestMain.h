@@ -5,10 +5,11 @@
 
 #include "vcl/Forms.h"
 
-#include <QMetaMethod>
 #include <QTest>
 
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,28 +27,60 @@ int RunTests(int Argc, char** Argv)
 #define VCL_TEST_MAIN(TestClass) \
     int main(int argc, char** argv) { return RunTests<TestClass>(argc, argv); }
 
-// Starts this program again for each test function, named as its one
-// argument, and answers how many of them failed. Every function that is
-// declared is run: none has to be listed anywhere else.
-inline int RunEachTestFunctionApart(const QMetaObject& Tests, char* Program)
+// Runs this program again with one argument and answers whether it ended
+// with status 0; its standard output goes to Output when one is given.
+inline bool RunAgain(char* Program, const std::string& Argument, std::string* Output = nullptr)
 {
-    int Failed = 0;
-    for (int Index = Tests.methodOffset(); Index < Tests.methodCount(); ++Index) {
-        const QMetaMethod Method = Tests.method(Index);
-        const QByteArray Name = Method.name();
-        if (Method.methodType() != QMetaMethod::Slot || Method.access() != QMetaMethod::Private ||
-            Method.parameterCount() != 0 || Name.endsWith("_data") || Name == "init" || Name == "cleanup" ||
-            Name == "initTestCase" || Name == "cleanupTestCase")
-            continue;
-        std::fflush(nullptr);
-        const pid_t Child = fork();
-        if (Child == 0) {
-            execl("/proc/self/exe", Program, Name.constData(), static_cast<char*>(nullptr));
-            _exit(127);
+    std::fflush(nullptr);
+    int Pipe[2] = {-1, -1};
+    if (Output && pipe(Pipe) != 0)
+        return false;
+    const pid_t Child = fork();
+    if (Child == 0) {
+        if (Output) {
+            dup2(Pipe[1], STDOUT_FILENO);
+            close(Pipe[0]);
+            close(Pipe[1]);
         }
-        int Status = 0;
-        if (Child < 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-            std::fprintf(stderr, "FAIL: %s, in a process of its own\n", Name.constData());
+        execl("/proc/self/exe", Program, Argument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (Output) {
+        close(Pipe[1]);
+        char Buffer[4096];
+        ssize_t Count;
+        while ((Count = read(Pipe[0], Buffer, sizeof Buffer)) > 0)
+            Output->append(Buffer, static_cast<std::size_t>(Count));
+        close(Pipe[0]);
+    }
+    int Status = 0;
+    return Child > 0 && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// Starts this program again for each test function, and for each row of
+// one that has rows, named as its one argument ("function" or
+// "function:row"), and answers how many of them failed. QtTest lists
+// them (-datatags, one "Class function [row]" a line), so every one that
+// is declared is run and none has to be listed anywhere else.
+inline int RunEachTestFunctionApart(char* Program)
+{
+    std::string Listing;
+    if (!RunAgain(Program, "-datatags", &Listing) || Listing.empty()) {
+        std::fprintf(stderr, "FAIL: the test functions could not be listed\n");
+        return 1;
+    }
+    int Failed = 0;
+    std::istringstream Lines(Listing);
+    for (std::string Line; std::getline(Lines, Line);) {
+        const std::size_t Function = Line.find(' ');
+        if (Function == std::string::npos)
+            continue;
+        std::string Test = Line.substr(Function + 1);
+        const std::size_t Row = Test.find(' ');
+        if (Row != std::string::npos)
+            Test[Row] = ':';
+        if (!RunAgain(Program, Test)) {
+            std::fprintf(stderr, "FAIL: %s, in a process of its own\n", Test.c_str());
             ++Failed;
         }
     }
@@ -55,12 +88,12 @@ inline int RunEachTestFunctionApart(const QMetaObject& Tests, char* Program)
 }
 
 // For tests that each run the application's one message loop: without
-// arguments every test function runs in a process of its own; with them,
-// as QtTest does.
-#define VCL_TEST_MAIN_EACH_APART(TestClass)                                       \
-    int main(int argc, char** argv)                                               \
-    {                                                                             \
-        if (argc == 1)                                                            \
-            return RunEachTestFunctionApart(TestClass::staticMetaObject, argv[0]); \
-        return RunTests<TestClass>(argc, argv);                                   \
+// arguments every test function, and every row of one, runs in a process
+// of its own; with them, as QtTest does.
+#define VCL_TEST_MAIN_EACH_APART(TestClass)           \
+    int main(int argc, char** argv)                   \
+    {                                                 \
+        if (argc == 1)                                \
+            return RunEachTestFunctionApart(argv[0]); \
+        return RunTests<TestClass>(argc, argv);       \
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+// Plain test programs, with no Qt, for what builds and runs wherever the
+// program does (other processors, Windows under Wine): each case prints
+// one line, and the program ends with "N passed, N failed".
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+inline int Passed = 0;
+inline int Failed = 0;
+
+// Runs one case: it returns what is wrong, or nothing.
+inline void Case(const std::string& Name, const std::function<std::string()>& Body)
+{
+    const std::string Fault = Body();
+    if (Fault.empty()) {
+        ++Passed;
+        std::printf("PASS   %s\n", Name.c_str());
+    } else {
+        ++Failed;
+        std::printf("FAIL!  %s: %s\n", Name.c_str(), Fault.c_str());
+    }
+    std::fflush(stdout);
+}
+
+template <class... Values>
+std::string Text(const char* Format, Values... Arguments)
+{
+    char Buffer[256];
+    std::snprintf(Buffer, sizeof Buffer, Format, Arguments...);
+    return Buffer;
+}
+
+// The program's status: 0 when every case passed.
+inline int Finish()
+{
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
