@@ -34,9 +34,10 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libxcb1-dev qt6-wayland fonts-nanum 
 # would; locale data for the test of a locale that writes decimals with a
 # comma; objdump for the check of the compiled loops; a Wayland compositor
 # for the native Wayland test; and what building and checking the Debian
-# package takes (readelf, lintian, its manual page and AppStream checks).
+# package takes (readelf, lintian, its manual page and AppStream checks,
+# and GLib's reader of desktop entries, from Python).
 TEST_PACKAGES=(xvfb xdotool x11-utils openbox wmctrl imagemagick locales binutils weston dpkg-dev
-               desktop-file-utils lintian appstream man-db groff-base file python3)
+               desktop-file-utils lintian appstream man-db groff-base file python3 python3-gi)
 
 # Debian's build flags of the kind given, with every hardening feature on
 # (full RELRO needs bindnow), file names relative to the project.
