@@ -5,7 +5,7 @@
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
-source "$PROJECT_DIR/scripts/packages.sh"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
 ensure_packages debootstrap
 
 root=$(mktemp -d)
@@ -41,5 +41,5 @@ in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LAN
 # itself, in a network of its own: X servers share abstract socket names
 # across a network, and the root's Xvfb cannot see this machine's lock
 # files to pick a display number no other server here uses.
-"${in_root[@]}" bash -c 'source /expendtime/scripts/packages.sh && ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"'
+"${in_root[@]}" bash -c 'source /expendtime/scripts/lib/packages.sh && ensure_package_lists program benchmarks debian-build virtual-display demonstration tests'
 unshare --net "${in_root[@]}" bash /expendtime/scripts/test.sh

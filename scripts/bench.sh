@@ -8,10 +8,11 @@
 # any benchmark fails.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
-source "$PROJECT_DIR/scripts/packages.sh"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
+source "$PROJECT_DIR/scripts/lib/build.sh"
 source "$PROJECT_DIR/scripts/display.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb
+ensure_package_lists program benchmarks debian-build virtual-display
 build_project "$PROJECT_DIR/build"
 installed=$(mktemp -d)
 cmake --install "$PROJECT_DIR/build" --prefix "$installed" --strip >/dev/null

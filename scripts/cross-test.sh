@@ -6,9 +6,9 @@
 # that no library of the other processor need be installed.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
-source "$PROJECT_DIR/scripts/packages.sh"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
 
-ensure_packages "${CROSS_TEST_PACKAGES[@]}"
+ensure_package_lists cross-test
 build_dir=$PROJECT_DIR/build-cross
 mkdir -p "$build_dir"
 sources=("$PROJECT_DIR/tests/tst_expendtime.cpp" "$PROJECT_DIR/src/Unitzexpendtime.cpp"
