@@ -74,6 +74,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endif()
 
+# A Windows program's header carries the time of linking unless told not to.
+if(WIN32 AND MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 # Folders the install makes get these modes, not ones from the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
