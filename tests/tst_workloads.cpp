@@ -54,19 +54,105 @@ QStringList SplitOperands(const QString& Text)
     return Operands;
 }
 
-QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, QString& Error)
+// A register's name whatever part of it is used: %eax, %rax, %al -> "a".
+QString RegisterName(QString Name)
+{
+    Name.remove('%');
+    static const QRegularExpression Numbered(R"(^r(\d+)[dwb]?$)");
+    if (const QRegularExpressionMatch Match = Numbered.match(Name); Match.hasMatch())
+        return "r" + Match.captured(1);
+    if (Name.size() == 3 && (Name[0] == 'r' || Name[0] == 'e'))
+        Name = Name.mid(1);
+    if (Name.endsWith('l') || Name.endsWith('h') || Name.endsWith('x'))
+        Name.chop(1);
+    return Name;
+}
+
+bool IsRegister(const QString& Operand) { return Operand.startsWith('%'); }
+
+// Gives an indirect call ("call *%esi") the name of what its register was
+// loaded with: how Windows' programs call an imported function, such as
+// the performance counter, through its import slot.
+void NameIndirectCalls(QList<Instruction>& Code, const QMap<quint64, QString>& Slots)
+{
+    static const QRegularExpression Address(R"(^0x([0-9a-f]+)$)");
+    QMap<QString, QString> Loaded;
+    for (Instruction& I : Code) {
+        const QString Destination = I.Operands.value(I.Operands.size() - 1);
+        if (I.Mnemonic.startsWith("call")) {
+            if (I.Symbol.isEmpty() && Destination.startsWith("*%"))
+                I.Symbol = Loaded.value(RegisterName(Destination.mid(1)));
+        } else if (IsRegister(Destination)) {
+            QString Name = I.Symbol;
+            if (const QRegularExpressionMatch Match = Address.match(I.Operands.value(0));
+                Name.isEmpty() && I.Operands.size() == 2 && Match.hasMatch())
+                Name = Slots.value(Match.captured(1).toULongLong(nullptr, 16));
+            if (I.Mnemonic.startsWith("mov") && !Name.isEmpty())
+                Loaded[RegisterName(Destination)] = Name;
+            else
+                Loaded.remove(RegisterName(Destination));
+        }
+    }
+}
+
+// What objdump prints for the file, or empty with the error set. The
+// objdump of the target's tool chain where the environment names one
+// (OBJDUMP): mingw's reads Windows' PE files.
+QString RunObjdump(const QStringList& Arguments, QString& Error)
 {
     QProcess Objdump;
-    // With relocations, so that calls in an object file name their target.
-    // OBJDUMP names another one, such as mingw-w64's for Windows objects.
-    Objdump.start(qEnvironmentVariable("OBJDUMP", "objdump"), {"-d", "-r", "-C", "--no-show-raw-insn", Object});
+    const QString Program = qEnvironmentVariable("OBJDUMP", "objdump");
+    Objdump.start(Program, Arguments);
     if (!Objdump.waitForFinished(60000) || Objdump.exitCode() != 0) {
-        Error = "objdump failed on " + Object + ": " + Objdump.readAllStandardError();
+        Error = Program + " failed on " + Arguments.last() + ": " + Objdump.readAllStandardError();
         return {};
     }
-    const QStringList Lines = QString::fromUtf8(Objdump.readAllStandardOutput()).split('\n');
+    return QString::fromUtf8(Objdump.readAllStandardOutput());
+}
+
+// Where a PE program's import slots lie, by the names of the functions
+// they hold ("__imp__QueryPerformanceCounter@4"): a 32-bit program loads a
+// slot by its bare address, which objdump does not name. Empty for other
+// files.
+QMap<quint64, QString> ImportSlots(const QString& Object, QString& Error)
+{
+    QMap<quint64, QString> Slots;
+    const QString Headers = RunObjdump({"-h", Object}, Error);
+    if (!Headers.contains("file format pei-"))
+        return Slots;
+    // Section number (from 1) to address.
+    QMap<int, quint64> Sections;
+    static const QRegularExpression Section(R"(^\s*(\d+)\s+\S+\s+[0-9a-f]+\s+([0-9a-f]+)\s)");
+    for (const QString& Text : Headers.split('\n'))
+        if (const QRegularExpressionMatch Match = Section.match(Text); Match.hasMatch())
+            Sections[Match.captured(1).toInt() + 1] = Match.captured(2).toULongLong(nullptr, 16);
+    static const QRegularExpression Import(R"(\(sec\s+(\d+)\).*\s0x([0-9a-f]+)\s+(_?_imp_\S+)$)");
+    for (const QString& Text : RunObjdump({"-t", Object}, Error).split('\n'))
+        if (const QRegularExpressionMatch Match = Import.match(Text); Match.hasMatch())
+            Slots[Sections.value(Match.captured(1).toInt()) + Match.captured(2).toULongLong(nullptr, 16)] =
+                Match.captured(3);
+    return Slots;
+}
+
+// A relocation's type, as ELF (R_X86_64_PLT32) or COFF (IMAGE_REL_AMD64_REL32,
+// dir32, DISP32) names it.
+bool IsRelocation(const QString& Word)
+{
+    static const QRegularExpression Type(R"(^(R_|IMAGE_REL_|dir32$|DISP32$|rva32$|secrel32$))");
+    return Type.match(Word).hasMatch();
+}
+
+QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, QString& Error)
+{
+    // With relocations, so that calls in an object file name their target.
+    const QString Output = RunObjdump({"-d", "-r", "-C", "--no-show-raw-insn", Object}, Error);
+    if (!Error.isEmpty())
+        return {};
+    const QStringList Lines = Output.split('\n');
     const QString Header = "<" + Symbol + ">:";
-    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*)(<([^>]*)>)?)");
+    // A named place comes after the operands, or after "# address" where
+    // the operand is relative to the instruction.
+    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*)(?:#\s*[0-9a-f]+\s*)?(<([^>]*)>)?)");
     QList<Instruction> Code;
     bool Inside = false;
     for (const QString& Text : Lines) {
@@ -81,8 +167,7 @@ QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, 
         const QRegularExpressionMatch Match = Line.match(Text);
         if (!Match.hasMatch())
             continue;
-        // ELF's relocations are R_..., PE's IMAGE_REL_...
-        if (Match.captured(2).startsWith("R_") || Match.captured(2).startsWith("IMAGE_REL_")) {
+        if (IsRelocation(Match.captured(2))) {
             // A relocation: the symbol the instruction before it refers to.
             if (!Code.isEmpty())
                 Code.last().Symbol = BareSymbol(Match.captured(3));
@@ -91,6 +176,8 @@ QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, 
         Code.append({Match.captured(1).toULongLong(nullptr, 16), Match.captured(2),
                      SplitOperands(Match.captured(3).trimmed()), BareSymbol(Match.captured(5))});
     }
+    if (!Code.isEmpty())
+        NameIndirectCalls(Code, ImportSlots(Object, Error));
     return Code;
 }
 
@@ -117,23 +204,17 @@ bool IsLoadFrom(const Instruction& I, const QString& Place)
            !IsMemory(I.Operands[1]);
 }
 
-enum class Workload { Sleep, ForLoop, WhileLoop };
-
-// A register's name whatever part of it is used: %eax, %rax, %al -> "a".
-QString RegisterName(QString Name)
+// A call that reads the system's clock: clock_gettime, or Windows'
+// performance counter through its import slot (named "__imp_QueryPerformanceCounter",
+// or "_imp__QueryPerformanceCounter@4" on 32-bit x86, with or without the
+// "__imp_").
+bool IsClockRead(const QString& Symbol)
 {
-    Name.remove('%');
-    static const QRegularExpression Numbered(R"(^r(\d+)[dwb]?$)");
-    if (const QRegularExpressionMatch Match = Numbered.match(Name); Match.hasMatch())
-        return "r" + Match.captured(1);
-    if (Name.size() == 3 && (Name[0] == 'r' || Name[0] == 'e'))
-        Name = Name.mid(1);
-    if (Name.endsWith('l') || Name.endsWith('h') || Name.endsWith('x'))
-        Name.chop(1);
-    return Name;
+    static const QRegularExpression Clock(R"(^(clock_gettime|(_?_imp_)?_?QueryPerformanceCounter(@4)?)$)");
+    return Clock.match(Symbol).hasMatch();
 }
 
-bool IsRegister(const QString& Operand) { return Operand.startsWith('%'); }
+enum class Workload { Sleep, ForLoop, WhileLoop };
 
 // What a register holds during one pass of the loop: the counter as it
 // stood after that many stores to it this pass, plus a constant.
@@ -242,7 +323,7 @@ QString CheckCalls(const QList<Instruction>&, Workload Kind, Findings& Found)
         ++Calls;
         if (I.Symbol.startsWith("NapUntilShortlyBefore("))
             ++Naps;
-        else if (I.Symbol != "clock_gettime" && I.Symbol != "QueryPerformanceCounter")
+        else if (!IsClockRead(I.Symbol))
             ++Others;
     }
     if (Kind == Workload::Sleep)
