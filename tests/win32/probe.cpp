@@ -10,6 +10,10 @@
 //   probe error PROGRAM.exe        a program without its description
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
 //                                  arrives on standard input
+//
+// A density given after the program (120, 192) is the one it is started
+// at, written as Wine reads it (the user's LogPixels) for the probe's run
+// and put back after; Windows itself reads it only at the next sign-in.
 
 #include <windows.h>
 
@@ -23,6 +27,11 @@
 namespace {
 
 int Failures = 0;
+
+// The whole factor the form is laid out at, for the density the program
+// is started at: 1 up to 144 pixels per inch, 2 at 192.
+int Scale = 1;
+int ProgramDensity = 96;
 
 // Written in UTF-8, whatever the console's code page.
 std::string Narrowed(const std::wstring& Text)
@@ -46,10 +55,18 @@ void Check(bool Passed, const char* What, const std::wstring& Detail = L"")
         ++Failures;
 }
 
+// The program being probed, ended if the probe gives up on it.
+HANDLE Probed = nullptr;
+
+struct Abandoned {};
+
 [[noreturn]] void Abandon(const char* Why)
 {
     std::printf("FAIL: %s\n", Why);
-    std::exit(1);
+    std::fflush(stdout);
+    if (Probed)
+        TerminateProcess(Probed, 255);
+    throw Abandoned{};
 }
 
 std::wstring Widened(const char* Text)
@@ -84,6 +101,7 @@ PROCESS_INFORMATION Start(const std::wstring& Program, int ShowCommand)
     if (!CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Info,
                         &Process))
         Abandon("the program could not be started");
+    Probed = Process.hProcess;
     return Process;
 }
 
@@ -233,7 +251,7 @@ double SecondsIn(const std::wstring& Text)
 SIZE TextSize(HWND Label)
 {
     static const HFONT DescriptionFont =
-        CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+        CreateFontW(-11 * Scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     const std::wstring Text = TextOf(Label);
     const HDC Context = GetDC(nullptr);
@@ -304,8 +322,24 @@ void CheckLabel(HWND Label, const char* What)
 {
     const SIZE Text = TextSize(Label);
     const RECT Place = PlaceInParent(Label);
-    Check(Place.left == 144 && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
+    Check(Place.left == 144 * Scale && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
           Described(Place));
+}
+
+// The frame around a window's client area, as the system draws it at the
+// density the program was started at (the frame grows with it).
+RECT FrameOf(HWND Window)
+{
+    RECT Frame{0, 0, 0, 0};
+    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE));
+    const auto ExtendedStyle = static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE));
+    // Only from Windows 10 on.
+    using AdjustForDensity = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto ForDensity = reinterpret_cast<AdjustForDensity>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!ForDensity || !ForDensity(&Frame, Style, FALSE, ExtendedStyle, static_cast<UINT>(ProgramDensity)))
+        AdjustWindowRectEx(&Frame, Style, FALSE, ExtendedStyle);
+    return Frame;
 }
 
 void CheckWindow(const PROCESS_INFORMATION& Process)
@@ -317,15 +351,14 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     GetWindowRect(Form, &Outer);
     GetClientRect(Form, &Client);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
-    Check(Outer.right - Outer.left == 430 && Outer.bottom - Outer.top == 205, "the outer size is 430 x 205",
-          Described(Outer));
-    RECT Frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_EXSTYLE)));
-    Check(Client.right == 430 - (Frame.right - Frame.left) && Client.bottom == 205 - (Frame.bottom - Frame.top),
+    const int Width = 430 * Scale, Height = 205 * Scale;
+    Check(Outer.right - Outer.left == Width && Outer.bottom - Outer.top == Height,
+          "the outer size is 430 x 205 at the form's scale", Described(Outer));
+    const RECT Frame = FrameOf(Form);
+    Check(Client.right == Width - (Frame.right - Frame.left) && Client.bottom == Height - (Frame.bottom - Frame.top),
           "the client area is the outer size less the frame", Described(Client));
-    Check(Outer.left == Area.left + (Area.right - Area.left - 430) / 2 &&
-              Outer.top == Area.top + (Area.bottom - Area.top - 205) / 2,
+    Check(Outer.left == Area.left + (Area.right - Area.left - Width) / 2 &&
+              Outer.top == Area.top + (Area.bottom - Area.top - Height) / 2,
           "the window is centred on the primary monitor's work area", Described(Outer));
 
     const std::vector<HWND> Children = ChildrenOf(Form);
@@ -336,11 +369,13 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const HWND Child = Children[Index];
         const ExpectedControl& Expected = Controls[Index];
         const RECT Place = PlaceInParent(Child);
+        const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
+                        Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
         const SIZE Text = TextSize(Child);
-        const bool Placed = Place.left == Expected.Place.left && Place.top == Expected.Place.top &&
+        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
                             (IsLabel ? Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy
-                                     : Place.right == Expected.Place.right && Place.bottom == Expected.Place.bottom);
+                                     : Place.right == Want.right && Place.bottom == Want.bottom);
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -463,27 +498,80 @@ void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Progr
 
 }  // namespace
 
+// The density new processes of this desktop are started at, as Wine reads
+// it, for the time of the probe's run: a density of 0 leaves it as it is.
+class Density {
+public:
+    explicit Density(DWORD PixelsPerInch)
+    {
+        if (PixelsPerInch == 0)
+            return;
+        DWORD Size = sizeof Previous;
+        Had = RegGetValueW(HKEY_CURRENT_USER, Key, Value, RRF_RT_REG_DWORD, nullptr, &Previous, &Size) == ERROR_SUCCESS;
+        if (RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &PixelsPerInch, sizeof PixelsPerInch) !=
+            ERROR_SUCCESS)
+            Abandon("the density could not be set");
+        Changed = true;
+    }
+    ~Density()
+    {
+        if (Changed && Had)
+            RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &Previous, sizeof Previous);
+        else if (Changed)
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, Key, Value);
+    }
+    Density(const Density&) = delete;
+    Density& operator=(const Density&) = delete;
+
+private:
+    static constexpr const wchar_t* Key = L"Control Panel\\Desktop";
+    static constexpr const wchar_t* Value = L"LogPixels";
+    DWORD Previous = 0;
+    bool Had = false;
+    bool Changed = false;
+};
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s window|minimised|maximised|error|demonstrate PROGRAM.exe\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s window|minimised|maximised|error|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
         return 2;
     }
     const std::string Scenario = argv[1];
     const std::wstring Program = WindowsPath(argv[2]);
-    if (Scenario == "window")
-        CheckWindow(Start(Program, SW_SHOWNORMAL));
-    else if (Scenario == "minimised")
-        CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
-    else if (Scenario == "maximised")
-        CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
-    else if (Scenario == "demonstrate")
-        Demonstrate(Start(Program, SW_SHOWNORMAL));
-    else if (Scenario == "error")
-        CheckErrorBox(Start(Program, SW_SHOWNORMAL), Program);
-    else {
-        std::fprintf(stderr, "%s: no scenario %s\n", argv[0], argv[1]);
+    const int PixelsPerInch = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (argc == 4 && PixelsPerInch < 96) {
+        std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
         return 2;
+    }
+    // The probe measures in the same pixels as the program.
+    SetProcessDPIAware();
+    if (PixelsPerInch) {
+        ProgramDensity = PixelsPerInch;
+    } else {
+        const HDC Screen = GetDC(nullptr);
+        ProgramDensity = GetDeviceCaps(Screen, LOGPIXELSY);
+        ReleaseDC(nullptr, Screen);
+    }
+    Scale = ProgramDensity >= 192 ? ProgramDensity / 96 : 1;
+    try {
+        const Density Started(static_cast<DWORD>(PixelsPerInch));
+        if (Scenario == "window")
+            CheckWindow(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "minimised")
+            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
+        else if (Scenario == "maximised")
+            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
+        else if (Scenario == "demonstrate")
+            Demonstrate(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "error")
+            CheckErrorBox(Start(Program, SW_SHOWNORMAL), Program);
+        else {
+            std::fprintf(stderr, "%s: no scenario %s\n", argv[0], argv[1]);
+            return 2;
+        }
+    } catch (const Abandoned&) {
+        return 1;
     }
     return Failures == 0 ? 0 : 1;
 }
