@@ -112,11 +112,15 @@ struct Launch {
 Launch LaunchOnce(Display* X, const std::string& Program)
 {
     std::vector<char*> Environment = ProgramEnvironment();
-    char* Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
+    std::vector<std::string> Words = Command(Program);
+    std::vector<char*> Arguments;
+    for (std::string& Word : Words)
+        Arguments.push_back(Word.data());
+    Arguments.push_back(nullptr);
     pid_t Process = 0;
     Launch Result;
     const double Started = MonotonicSeconds();
-    if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments, Environment.data()) != 0) {
+    if (posix_spawnp(&Process, Arguments[0], nullptr, nullptr, Arguments.data(), Environment.data()) != 0) {
         Result.Fault = "cannot start the program";
         return Result;
     }
@@ -185,11 +189,18 @@ void StartUp(benchmark::State& State, const std::string& Program, const std::str
 
 void RegisterStartup(const BenchOptions& Options)
 {
-    if (Options.Program.empty())
-        return;
-    benchmark::RegisterBenchmark("startup/program beside a bare Qt window", StartUp, Options.Program,
-                                 Options.HelperFolder + "/bench_bare_window")
-        ->Iterations(Options.Short ? 1 : 9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    if (!Options.Program.empty())
+        benchmark::RegisterBenchmark("startup/program beside a bare Qt window", StartUp, Options.Program,
+                                     Options.HelperFolder + "/bench_bare_window")
+            ->Iterations(Options.Short ? 1 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    // The Windows program beside the bare Win32 window, both under Wine.
+    if (!Options.Windows.empty())
+        benchmark::RegisterBenchmark("windows startup/program beside a bare Win32 window under Wine", StartUp,
+                                     Options.Windows + "/src/expendtime.exe",
+                                     Options.Windows + "/bench/bench_bare_window.exe")
+            ->Iterations(Options.Short ? 1 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }

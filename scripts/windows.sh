@@ -94,11 +94,14 @@ run_windows_tests() {
     return "$failed"
 }
 
-# Fixed file times, from the changelog's latest entry, and sorted entries.
+# What a Windows user downloads: fixed file times and modes, and sorted
+# entries.
 make_downloads() {
     local version epoch arch stage=$root/stage dist=$root/dist
-    version=$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Version)
-    epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Timestamp)}
+    # The build's version and date (SOURCE_DATE_EPOCH, else the
+    # changelog's newest entry's), as the Debian package takes them.
+    # shellcheck disable=SC1091 # written by the build
+    source "$root/x86_64/packaging/windows/download.env"
     rm -rf "$stage" "$dist"
     mkdir -p "$dist"
     for arch in "${ARCHITECTURES[@]}"; do
