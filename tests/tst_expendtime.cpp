@@ -1,35 +1,25 @@
-// The meter, held against the kernel's raw monotonic clock. A plain program
-// with no Qt, so that it builds and runs on every processor the counter
-// reads: for 32-bit x86 and AArch64 too (scripts/cross-test.sh). Prints
-// one line per case and ends with "N passed, N failed".
+// The meter, held against the system's reference clock (the kernel's raw
+// monotonic clock, or Windows' performance counter). A plain program with
+// no Qt, so that it builds and runs on every system and processor the
+// counter reads: for 32-bit x86 and AArch64 too (scripts/cross-test.sh),
+// and for Windows under Wine.
 
 #include "Unitzexpendtime.h"
 
+#include "tests/support/Disturbance.h"
 #include "tests/support/PlainTest.h"
 
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <functional>
 #include <limits>
 #include <string>
-#include <sys/time.h>
 #include <vector>
 
 namespace {
-
-std::int64_t RawNanoseconds()
-{
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
-    return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
-}
 
 // Where the counter stood at a moment of the raw clock, read here on its
 // own, not through the meter: the middle of the tightest of many brackets.
@@ -44,7 +34,7 @@ Mark TakeMark()
     std::int64_t BestGap = std::numeric_limits<std::int64_t>::max();
     for (int Try = 0; Try < 50; ++Try) {
         const std::int64_t Before = ReadCycleCounter();
-        const std::int64_t Now = RawNanoseconds();
+        const std::int64_t Now = ClockNanoseconds();
         const std::int64_t After = ReadCycleCounter();
         if (After - Before >= 0 && After - Before < BestGap) {
             BestGap = After - Before;
@@ -59,44 +49,6 @@ long double RateBetween(const Mark& First, const Mark& Last)
     return (Last.Ticks - First.Ticks) * 1e9L / static_cast<long double>(Last.Nanoseconds - First.Nanoseconds);
 }
 
-// A busy machine's preemption, made on purpose: the handler keeps the
-// thread for a while when the alarm goes off.
-volatile std::int64_t HeldNanoseconds = 0;
-
-void HoldTheThread(int)
-{
-    const std::int64_t Until = RawNanoseconds() + HeldNanoseconds;
-    while (RawNanoseconds() < Until) {
-    }
-}
-
-void IgnoreSignal(int) {}
-
-// Arms a one-off (or, with a period, repeating) alarm with this handler,
-// and takes it away again.
-class Alarm {
-public:
-    Alarm(void (*Handler)(int), std::int64_t AfterMicroseconds, std::int64_t PeriodMicroseconds = 0)
-    {
-        struct sigaction Action {};
-        Action.sa_handler = Handler;  // no SA_RESTART: the signal cuts a plain nanosleep short
-        sigaction(SIGALRM, &Action, &Previous);
-        const itimerval When{{0, static_cast<suseconds_t>(PeriodMicroseconds)},
-                             {static_cast<time_t>(AfterMicroseconds / 1'000'000),
-                              static_cast<suseconds_t>(AfterMicroseconds % 1'000'000)}};
-        setitimer(ITIMER_REAL, &When, nullptr);
-    }
-    ~Alarm()
-    {
-        const itimerval Off{};
-        setitimer(ITIMER_REAL, &Off, nullptr);
-        sigaction(SIGALRM, &Previous, nullptr);
-    }
-
-private:
-    struct sigaction Previous {};
-};
-
 // The meter's calibration against the rate counted here across it. Each
 // bracket's gap is tens of nanoseconds when idle and stays well under a
 // microsecond on a busy machine: 2e-5 leaves a wide margin.
@@ -110,8 +62,7 @@ std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64
     const Mark First = TakeMark();
     std::int64_t Returned = 0;
     {
-        HeldNanoseconds = HoldMicroseconds * 1000;
-        const Alarm Preemption(HoldTheThread, HoldAtMicroseconds);
+        const auto Preemption = Disturbance::Start(HoldAtMicroseconds, HoldMicroseconds);
         Returned = Meter.Calibrate();
     }
     const Mark Last = TakeMark();
@@ -154,11 +105,11 @@ int main()
     Case("a second after calibration reads one", [] {
         ExpendTime Meter;
         Meter.Calibrate();
-        const std::int64_t Before = RawNanoseconds();
+        const std::int64_t Before = ClockNanoseconds();
         Meter.Start();
         Sleep(1000);
         Meter.Stop();
-        const double Slept = static_cast<double>(RawNanoseconds() - Before) / 1e9;
+        const double Slept = static_cast<double>(ClockNanoseconds() - Before) / 1e9;
         const double Seconds = Meter.Seconds();
         if (Slept < 1.0 || Slept > 1.4)
             return Text("Sleep(1000) took %.6f s", Slept);
@@ -252,20 +203,20 @@ int main()
 
     for (const int Milliseconds : {0, 1, 30})
         Case(Text("Sleep(%d) never ends early", Milliseconds), [Milliseconds] {
-            const std::int64_t Before = RawNanoseconds();
+            const std::int64_t Before = ClockNanoseconds();
             Sleep(static_cast<std::uint32_t>(Milliseconds));
-            const std::int64_t Slept = RawNanoseconds() - Before;
+            const std::int64_t Slept = ClockNanoseconds() - Before;
             return Slept >= std::int64_t{Milliseconds} * 1'000'000 ? std::string()
                                                                    : Text("slept %lld ns", static_cast<long long>(Slept));
         });
 
-    Case("Sleep outlasts signals", [] {
-        const std::int64_t Before = RawNanoseconds();
+    Case("Sleep outlasts interruptions", [] {
+        const std::int64_t Before = ClockNanoseconds();
         {
-            const Alarm EveryFiveMilliseconds(IgnoreSignal, 5000, 5000);
+            const auto EveryFiveMilliseconds = Disturbance::Start(5000, 0, 5000);
             Sleep(100);
         }
-        const std::int64_t Slept = RawNanoseconds() - Before;
+        const std::int64_t Slept = ClockNanoseconds() - Before;
         return Slept >= 100'000'000 ? std::string() : Text("slept %lld ns", static_cast<long long>(Slept));
     });
 
@@ -276,9 +227,9 @@ int main()
     Case("Sleep ends close to its deadline", [] {
         std::int64_t Closest = std::numeric_limits<std::int64_t>::max();
         for (int Run = 0; Run < 20; ++Run) {
-            const std::int64_t Before = RawNanoseconds();
+            const std::int64_t Before = ClockNanoseconds();
             Sleep(3);
-            Closest = std::min(Closest, RawNanoseconds() - Before - 3'000'000);
+            Closest = std::min(Closest, ClockNanoseconds() - Before - 3'000'000);
         }
         return Closest < 20'000 ? std::string()
                                 : Text("at best %lld ns late", static_cast<long long>(Closest));

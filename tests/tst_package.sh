@@ -2,9 +2,10 @@
 # The Debian package as a distribution and a user get it, built by CPack
 # and checked as a table: lintian's verdict, the documents Debian asks for,
 # the AppStream metainfo, the relations, the hardening, that it installs,
-# what it holds, and that the program starts from the desktop entry's
-# command and ends with status 0 from its Close button. Every check runs;
-# each failure is named.
+# what it holds, that the program starts from the desktop entry's command
+# and ends with status 0 from its Close button, and that it builds the same
+# bytes from another folder at another time. Every check runs; each
+# failure is named.
 set -euo pipefail
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,6 +82,19 @@ metainfo_is_valid() {
     grep -q "<id>$app_id</id>" "$metainfo" || { echo "its id is not $app_id"; return 1; }
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         { echo "it does not launch $app_id.desktop"; return 1; }
+    # Beside the English summary and description, Korean ones.
+    /usr/bin/python3 - "$metainfo" <<'PYTHON'
+import re
+import sys
+import xml.etree.ElementTree as ET
+language = "{http://www.w3.org/XML/1998/namespace}lang"
+component = ET.parse(sys.argv[1]).getroot()
+for path in ("summary", "description/p"):
+    for wanted in (None, "ko"):
+        texts = [e.text for e in component.findall(path) if e.get(language) == wanted]
+        if not texts or any(bool(re.search("[\uac00-\ud7a3]", t)) != (wanted == "ko") for t in texts):
+            sys.exit(f"no {path} in {'Korean' if wanted else 'English'} alone: {texts}")
+PYTHON
 }
 
 relations_are_declared() {
@@ -125,17 +139,115 @@ desktop_entry_runs_the_program() {
     expect_exit_status "$pid" 0
 }
 
+# The desktop entry's name, generic name, comment and keywords as a desktop
+# menu reads them (GLib's reader, which GNOME's menu and others use), one
+# "field<tab>text" line each, in the language LANGUAGE asks for. The
+# reader takes only an entry whose program is on PATH.
+menu_reading() {
+    PATH="$root/usr/bin:$PATH" LC_ALL=C.UTF-8 LANGUAGE=$1 /usr/bin/python3 - "$desktop_entry" <<'PYTHON'
+import sys
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+entry = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+if entry is None:
+    sys.exit("GLib does not read " + sys.argv[1] + " as an application")
+print("Name\t" + entry.get_name())
+print("GenericName\t" + (entry.get_generic_name() or ""))
+print("Comment\t" + (entry.get_description() or ""))
+print("Keywords\t" + ";".join(entry.get_keywords()))
+PYTHON
+}
+
+# A Korean desktop shows the entry in Korean, any other in English.
+desktop_entry_reads_in_korean() {
+    local language reading field text
+    for language in ko en; do
+        reading=$(menu_reading "$language") || { echo "$reading"; return 1; }
+        while IFS=$'\t' read -r field text; do
+            if LC_ALL=C.UTF-8 grep -qP '\p{Hangul}' <<<"$text"; then
+                [ "$language" = ko ] || { echo "LANGUAGE=$language: $field is Korean: $text"; return 1; }
+            else
+                [ "$language" = en ] || { echo "LANGUAGE=$language: $field is not Korean: $text"; return 1; }
+            fi
+        done <<<"$reading"
+    done
+}
+
+# Builds the package from a copy of the sources in the folder given, with
+# the build under test's compiler and linker flags (Debian's hardening).
+package_from_copy() {
+    local copy=$1 folder=$2 setting
+    local -a settings=()
+    for setting in CMAKE_BUILD_TYPE CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS; do
+        settings+=("-D$setting=$(sed -n "s/^$setting:[A-Z]*=//p" "$build_dir/CMakeCache.txt")")
+    done
+    {
+        cmake -S "$copy" -B "$folder" -DBUILD_TESTING=OFF -DEXPENDTIME_BENCHMARKS=OFF "${settings[@]}" &&
+            cmake --build "$folder" --parallel "$(nproc)" &&
+            cpack --config "$folder/CPackConfig.cmake" -B "$folder/package"
+    } >"$folder.log" 2>&1 || { tail -n 20 "$folder.log"; echo "the build in $folder failed"; return 1; }
+}
+
+# The sources without the version control's folder and build folders.
+copy_sources() {
+    local entry
+    mkdir -p "$1"
+    for entry in "$source_dir"/* "$source_dir"/.[!.]*; do
+        [ -e "$entry" ] || continue
+        case ${entry##*/} in .git | build*) continue ;; esac
+        [ "$entry" -ef "$build_dir" ] || cp -R "$entry" "$1/"
+    done
+}
+
+# What differs between two packages: the ar members, the files' times,
+# modes and sizes, and the files' contents.
+package_differences() {
+    diff <(ar tv "$1") <(ar tv "$2")
+    diff <(dpkg-deb -c "$1") <(dpkg-deb -c "$2")
+    diff <(dpkg-deb -I "$1" md5sums) <(dpkg-deb -I "$2" md5sums)
+}
+
+# Two copies of the sources, one with every file dated 2000-01-01 and one
+# dated now, built one after the other, one inside its copy and one in a
+# folder elsewhere at another depth: the two packages are the same bytes,
+# and every file in them carries the date of the changelog's newest entry.
+builds_reproducibly() {
+    local first=$work/reproducible/one second=$work/reproducible/two/three/four
+    copy_sources "$first"
+    find "$first" -exec touch -h -d @946684800 {} +
+    copy_sources "$second"
+    package_from_copy "$first" "$first/build" || return 1
+    mkdir -p "${second}-build"
+    package_from_copy "$second" "${second}-build/out" || return 1
+    local one two
+    one=$(ls "$first"/build/package/*.deb)
+    two=$(ls "${second}-build"/out/package/*.deb)
+    if ! cmp -s "$one" "$two"; then
+        sha256sum "$one" "$two"
+        package_differences "$one" "$two"
+        return 1
+    fi
+    local epoch stamp
+    epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Timestamp)}
+    stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+    dpkg-deb -c "$one" | awk -v stamp="$stamp" '$4 " " $5 != stamp {print "not dated " stamp ": " $0; bad = 1}
+                                               END {exit bad}'
+}
+
 checks=(
     "lintian reports no error and no warning|lintian_is_clean"
     "a machine-readable copyright file with the MIT (Expat) licence|copyright_is_machine_readable"
     "a changelog.gz in Debian's format for this version|changelog_is_debian_format"
     "the manual page renders with man -l without warnings|manual_page_renders"
-    "valid AppStream metainfo for the desktop entry's id|metainfo_is_valid"
+    "valid AppStream metainfo for the desktop entry's id, in English and Korean|metainfo_is_valid"
     "depends on Qt and a Hangul font, recommends qt6-wayland|relations_are_declared"
     "the program has full RELRO, BIND_NOW, PIE, stack protector and fortified calls|program_is_hardened"
     "installs on this system (simulated)|installs_on_this_system"
     "holds the program, a valid desktop entry and the icon|holds_program_entry_and_icon"
+    "a desktop menu shows the entry in Korean under LANGUAGE=ko, in English otherwise|desktop_entry_reads_in_korean"
     "the desktop entry's command runs the program, Close ends it with 0|desktop_entry_runs_the_program"
+    "two builds in other folders from copies with other file times give the same bytes|builds_reproducibly"
 )
 failed=0
 for entry in "${checks[@]}"; do

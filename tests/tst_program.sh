@@ -5,7 +5,8 @@
 # the error, opens no window, and ends with status 1 once the box is
 # answered. Where no window system can be reached it says so in one line
 # and ends with status 1, never by a signal (a platform without a screen
-# included); Qt's own ways to name a
+# included), naming the display only where it is what failed, also under
+# limits too tight for Qt to start; Qt's own ways to name a
 # display are taken; and closed standard descriptors change nothing.
 set -euo pipefail
 program=$1
@@ -59,6 +60,36 @@ QT_QPA_PLATFORM=linuxfb:fb=/dev/null|
 |-platform bogus
 |--platform bogus
 ROWS
+
+# An empty -display option is not an empty DISPLAY.
+status=0
+errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" -display '' 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: no X display was found (-display is empty and DISPLAY is not set)." ] ||
+    fail "-display '' with DISPLAY unset: status $status, and it said: $errors"
+echo "PASS: -display '' with DISPLAY unset says so: $errors"
+
+# Limits tight enough that Qt cannot start, with the display up: the line
+# says what Qt said and does not blame the display. "limit|what it says".
+# The sanitizers' own start-up does not fit under them.
+if ldd "$program" | grep -q libasan; then
+    echo "SKIP: the start-up under tight limits, in a sanitized build"
+else
+    while IFS='|' read -r limit said; do
+        status=0
+        # Only the standard descriptors, whatever the test runner left open.
+        errors=$(bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+                          '"$limit"'; exec timeout 20 "$0"' "$program" 2>&1 >/dev/null) || status=$?
+        [ "$status" -eq 1 ] || fail "under '$limit': exit status $status, expected 1; it said: $errors"
+        [ "$(wc -l <<<"$errors")" -eq 1 ] || fail "under '$limit', more than one line: $errors"
+        grep -qF "$program: Cannot open a window: $said" <<<"$errors" || fail "under '$limit' it said: $errors"
+        ! grep -qi display <<<"$errors" || fail "under '$limit' it blames the display: $errors"
+        echo "PASS: under '$limit' it ends with status 1 and says: $errors"
+    done <<'ROWS'
+ulimit -n 5|Qt could not load its platform plugins (too many open files)
+ulimit -n 6|Qt could not load its platform plugins (Qt said: Too many open files)
+ulimit -v 90000|Qt could not start a thread (Resource temporarily unavailable)
+ROWS
+fi
 
 # Qt's own options name a display with nothing in the environment.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" -display "$DISPLAY" &

@@ -21,12 +21,14 @@ struct Instruction {
     QString Symbol;        // what a call or jump names: "clock_gettime", "Sleep(unsigned int)"
 };
 
-// A symbol as objdump names it, without "@plt" or an offset.
+// A symbol as objdump names it, without "@plt" or an offset, nor the
+// "__imp_" of a call through a Windows import.
 QString BareSymbol(QString Name)
 {
     static const QRegularExpression Offset(R"((@plt)?[+-]0x[0-9a-f]+$)");
     Name.remove(Offset);
-    return Name.remove("@plt").trimmed();
+    Name = Name.remove("@plt").trimmed();
+    return Name.startsWith("__imp_") ? Name.mid(6) : Name;
 }
 
 // Splits on the commas between operands, not those inside parentheses.
@@ -52,18 +54,105 @@ QStringList SplitOperands(const QString& Text)
     return Operands;
 }
 
-QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, QString& Error)
+// A register's name whatever part of it is used: %eax, %rax, %al -> "a".
+QString RegisterName(QString Name)
+{
+    Name.remove('%');
+    static const QRegularExpression Numbered(R"(^r(\d+)[dwb]?$)");
+    if (const QRegularExpressionMatch Match = Numbered.match(Name); Match.hasMatch())
+        return "r" + Match.captured(1);
+    if (Name.size() == 3 && (Name[0] == 'r' || Name[0] == 'e'))
+        Name = Name.mid(1);
+    if (Name.endsWith('l') || Name.endsWith('h') || Name.endsWith('x'))
+        Name.chop(1);
+    return Name;
+}
+
+bool IsRegister(const QString& Operand) { return Operand.startsWith('%'); }
+
+// Gives an indirect call ("call *%esi") the name of what its register was
+// loaded with: how Windows' programs call an imported function, such as
+// the performance counter, through its import slot.
+void NameIndirectCalls(QList<Instruction>& Code, const QMap<quint64, QString>& Slots)
+{
+    static const QRegularExpression Address(R"(^0x([0-9a-f]+)$)");
+    QMap<QString, QString> Loaded;
+    for (Instruction& I : Code) {
+        const QString Destination = I.Operands.value(I.Operands.size() - 1);
+        if (I.Mnemonic.startsWith("call")) {
+            if (I.Symbol.isEmpty() && Destination.startsWith("*%"))
+                I.Symbol = Loaded.value(RegisterName(Destination.mid(1)));
+        } else if (IsRegister(Destination)) {
+            QString Name = I.Symbol;
+            if (const QRegularExpressionMatch Match = Address.match(I.Operands.value(0));
+                Name.isEmpty() && I.Operands.size() == 2 && Match.hasMatch())
+                Name = Slots.value(Match.captured(1).toULongLong(nullptr, 16));
+            if (I.Mnemonic.startsWith("mov") && !Name.isEmpty())
+                Loaded[RegisterName(Destination)] = Name;
+            else
+                Loaded.remove(RegisterName(Destination));
+        }
+    }
+}
+
+// What objdump prints for the file, or empty with the error set. The
+// objdump of the target's tool chain where the environment names one
+// (OBJDUMP): mingw's reads Windows' PE files.
+QString RunObjdump(const QStringList& Arguments, QString& Error)
 {
     QProcess Objdump;
-    // With relocations, so that calls in an object file name their target.
-    Objdump.start("objdump", {"-d", "-r", "-C", "--no-show-raw-insn", Object});
+    const QString Program = qEnvironmentVariable("OBJDUMP", "objdump");
+    Objdump.start(Program, Arguments);
     if (!Objdump.waitForFinished(60000) || Objdump.exitCode() != 0) {
-        Error = "objdump failed on " + Object + ": " + Objdump.readAllStandardError();
+        Error = Program + " failed on " + Arguments.last() + ": " + Objdump.readAllStandardError();
         return {};
     }
-    const QStringList Lines = QString::fromUtf8(Objdump.readAllStandardOutput()).split('\n');
+    return QString::fromUtf8(Objdump.readAllStandardOutput());
+}
+
+// Where a PE program's import slots lie, by the names of the functions
+// they hold ("__imp__QueryPerformanceCounter@4"): a 32-bit program loads a
+// slot by its bare address, which objdump does not name. Empty for other
+// files.
+QMap<quint64, QString> ImportSlots(const QString& Object, QString& Error)
+{
+    QMap<quint64, QString> Slots;
+    const QString Headers = RunObjdump({"-h", Object}, Error);
+    if (!Headers.contains("file format pei-"))
+        return Slots;
+    // Section number (from 1) to address.
+    QMap<int, quint64> Sections;
+    static const QRegularExpression Section(R"(^\s*(\d+)\s+\S+\s+[0-9a-f]+\s+([0-9a-f]+)\s)");
+    for (const QString& Text : Headers.split('\n'))
+        if (const QRegularExpressionMatch Match = Section.match(Text); Match.hasMatch())
+            Sections[Match.captured(1).toInt() + 1] = Match.captured(2).toULongLong(nullptr, 16);
+    static const QRegularExpression Import(R"(\(sec\s+(\d+)\).*\s0x([0-9a-f]+)\s+(_?_imp_\S+)$)");
+    for (const QString& Text : RunObjdump({"-t", Object}, Error).split('\n'))
+        if (const QRegularExpressionMatch Match = Import.match(Text); Match.hasMatch())
+            Slots[Sections.value(Match.captured(1).toInt()) + Match.captured(2).toULongLong(nullptr, 16)] =
+                Match.captured(3);
+    return Slots;
+}
+
+// A relocation's type, as ELF (R_X86_64_PLT32) or COFF (IMAGE_REL_AMD64_REL32,
+// dir32, DISP32) names it.
+bool IsRelocation(const QString& Word)
+{
+    static const QRegularExpression Type(R"(^(R_|IMAGE_REL_|dir32$|DISP32$|rva32$|secrel32$))");
+    return Type.match(Word).hasMatch();
+}
+
+QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, QString& Error)
+{
+    // With relocations, so that calls in an object file name their target.
+    const QString Output = RunObjdump({"-d", "-r", "-C", "--no-show-raw-insn", Object}, Error);
+    if (!Error.isEmpty())
+        return {};
+    const QStringList Lines = Output.split('\n');
     const QString Header = "<" + Symbol + ">:";
-    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*)(<([^>]*)>)?)");
+    // A named place comes after the operands, or after "# address" where
+    // the operand is relative to the instruction.
+    const QRegularExpression Line(R"(^\s*([0-9a-f]+):\s+(\S+)\s*([^#<]*)(?:#\s*[0-9a-f]+\s*)?(<([^>]*)>)?)");
     QList<Instruction> Code;
     bool Inside = false;
     for (const QString& Text : Lines) {
@@ -78,7 +167,7 @@ QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, 
         const QRegularExpressionMatch Match = Line.match(Text);
         if (!Match.hasMatch())
             continue;
-        if (Match.captured(2).startsWith("R_")) {
+        if (IsRelocation(Match.captured(2))) {
             // A relocation: the symbol the instruction before it refers to.
             if (!Code.isEmpty())
                 Code.last().Symbol = BareSymbol(Match.captured(3));
@@ -87,6 +176,8 @@ QList<Instruction> DisassembleOne(const QString& Object, const QString& Symbol, 
         Code.append({Match.captured(1).toULongLong(nullptr, 16), Match.captured(2),
                      SplitOperands(Match.captured(3).trimmed()), BareSymbol(Match.captured(5))});
     }
+    if (!Code.isEmpty())
+        NameIndirectCalls(Code, ImportSlots(Object, Error));
     return Code;
 }
 
@@ -113,23 +204,17 @@ bool IsLoadFrom(const Instruction& I, const QString& Place)
            !IsMemory(I.Operands[1]);
 }
 
-enum class Workload { Sleep, ForLoop, WhileLoop };
-
-// A register's name whatever part of it is used: %eax, %rax, %al -> "a".
-QString RegisterName(QString Name)
+// A call that reads the system's clock: clock_gettime, or Windows'
+// performance counter through its import slot (named "__imp_QueryPerformanceCounter",
+// or "_imp__QueryPerformanceCounter@4" on 32-bit x86, with or without the
+// "__imp_").
+bool IsClockRead(const QString& Symbol)
 {
-    Name.remove('%');
-    static const QRegularExpression Numbered(R"(^r(\d+)[dwb]?$)");
-    if (const QRegularExpressionMatch Match = Numbered.match(Name); Match.hasMatch())
-        return "r" + Match.captured(1);
-    if (Name.size() == 3 && (Name[0] == 'r' || Name[0] == 'e'))
-        Name = Name.mid(1);
-    if (Name.endsWith('l') || Name.endsWith('h') || Name.endsWith('x'))
-        Name.chop(1);
-    return Name;
+    static const QRegularExpression Clock(R"(^(clock_gettime|(_?_imp_)?_?QueryPerformanceCounter(@4)?)$)");
+    return Clock.match(Symbol).hasMatch();
 }
 
-bool IsRegister(const QString& Operand) { return Operand.startsWith('%'); }
+enum class Workload { Sleep, ForLoop, WhileLoop };
 
 // What a register holds during one pass of the loop: the counter as it
 // stood after that many stores to it this pass, plus a constant.
@@ -168,8 +253,50 @@ QString CheckBound(const QString& Constant, const QString& JumpCondition, bool J
         .arg(GoesOnWhile, Constant);
 }
 
-// Empty when the code is as the program needs it; otherwise what is wrong.
-QString Check(const QList<Instruction>& Code, Workload Kind)
+// What the passes of the check found so far, each pass adding its part.
+struct Findings {
+    int First = -1;  // the counter readings, in the code
+    int Second = -1;
+    QList<Instruction> Interval;  // between them
+    int LoopStart = -1;           // the loop, in the interval
+    int LoopEnd = -1;
+    QList<Instruction> Body;
+    quint64 BodyStart = 0;
+    quint64 BodyEnd = 0;  // just after the loop's last instruction
+    QString Counter;      // its place in memory
+    // One pass followed through the body:
+    int CounterStores = 0;
+    int ScratchStores = 0;
+    bool ScratchBeforeCounter = false;
+    int CounterStoreIndex = -1;  // in the body
+    int Compare = -1;            // the compare of the counter with a constant, in the body
+
+    // What was found, as far as the passes came.
+    QString Summary(const QList<Instruction>& Code) const
+    {
+        QStringList Parts;
+        if (Second >= 0)
+            Parts << QString("readings at 0x%1 and 0x%2").arg(Code[First].Address, 0, 16).arg(Code[Second].Address, 0, 16);
+        if (!Body.isEmpty())
+            Parts << QString("loop 0x%1-0x%2").arg(BodyStart, 0, 16).arg(BodyEnd - 1, 0, 16);
+        if (!Counter.isEmpty())
+            Parts << "counter " + Counter;
+        if (CounterStoreIndex >= 0)
+            Parts << QString("%1 counter and %2 scratch stores a pass, the scratch %3")
+                         .arg(CounterStores)
+                         .arg(ScratchStores)
+                         .arg(ScratchBeforeCounter ? "first" : "second");
+        if (Compare >= 0)
+            Parts << QString("bound compared at 0x%1").arg(Body[Compare].Address, 0, 16);
+        return Parts.isEmpty() ? "nothing" : Parts.join("; ");
+    }
+};
+
+// Each pass answers what is wrong, or nothing, and fills in what it found.
+using Pass = QString (*)(const QList<Instruction>& Code, Workload Kind, Findings& Found);
+
+// The interval: between the two counter readings.
+QString FindInterval(const QList<Instruction>& Code, Workload, Findings& Found)
 {
     QList<int> Readings;
     for (int Index = 0; Index < Code.size(); ++Index)
@@ -177,93 +304,97 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
             Readings << Index;
     if (Readings.size() != 2)
         return QString("%1 counter readings, not 2").arg(Readings.size());
-    const int First = Readings[0];
-    const int Second = Readings[1];
-    const QList<Instruction> Interval = Code.mid(First + 1, Second - First - 1);
+    Found.First = Readings[0];
+    Found.Second = Readings[1];
+    Found.Interval = Code.mid(Found.First + 1, Found.Second - Found.First - 1);
+    return {};
+}
 
-    // The sleep is one nap and, inline, the clock it waits out its last
-    // stretch on; the loops call nothing.
+// The sleep is one nap and, inline, the reference clock it waits out its
+// last stretch on (Linux's or Windows'); the loops call nothing.
+QString CheckCalls(const QList<Instruction>&, Workload Kind, Findings& Found)
+{
     int Calls = 0;
     int Naps = 0;
     int Others = 0;
-    for (const Instruction& I : Interval) {
+    for (const Instruction& I : Found.Interval) {
         if (!I.Mnemonic.startsWith("call"))
             continue;
         ++Calls;
         if (I.Symbol.startsWith("NapUntilShortlyBefore("))
             ++Naps;
-        else if (I.Symbol != "clock_gettime")
+        else if (!IsClockRead(I.Symbol))
             ++Others;
     }
     if (Kind == Workload::Sleep)
         return Naps == 1 && Others == 0
                    ? QString()
                    : QString("%1 naps and %2 other calls between the readings, not the one sleep").arg(Naps).arg(Others);
-    if (Calls != 0)
-        return QString("%1 calls between the readings").arg(Calls);
+    return Calls == 0 ? QString() : QString("%1 calls between the readings").arg(Calls);
+}
 
-    // The loop: the one branch back to an instruction inside the interval.
-    int LoopStart = -1;
-    int LoopEnd = -1;
+// The loop: the one branch back to an instruction inside the interval.
+QString FindLoop(const QList<Instruction>& Code, Workload, Findings& Found)
+{
+    const QList<Instruction>& Interval = Found.Interval;
     for (int Index = 0; Index < Interval.size(); ++Index) {
         const Instruction& I = Interval[Index];
         if (!I.Mnemonic.startsWith('j') || I.Operands.isEmpty())
             continue;
         const quint64 Target = I.Operands[0].toULongLong(nullptr, 16);
-        if (Target > I.Address || Target <= Code[First].Address)
+        if (Target > I.Address || Target <= Code[Found.First].Address)
             continue;
-        if (LoopEnd >= 0)
+        if (Found.LoopEnd >= 0)
             return "more than one loop between the readings";
-        LoopEnd = Index;
+        Found.LoopEnd = Index;
         for (int Start = 0; Start <= Index; ++Start)
             if (Interval[Start].Address == Target)
-                LoopStart = Start;
+                Found.LoopStart = Start;
     }
-    if (LoopEnd < 0 || LoopStart < 0)
+    if (Found.LoopEnd < 0 || Found.LoopStart < 0)
         return "no loop between the readings";
-    const QList<Instruction> Body = Interval.mid(LoopStart, LoopEnd - LoopStart + 1);
-    const quint64 BodyStart = Body.first().Address;
-    const quint64 BodyEnd = Code[First + 1 + LoopEnd + 1].Address;
-    const auto InBody = [&](quint64 Address) { return Address >= BodyStart && Address < BodyEnd; };
+    Found.Body = Interval.mid(Found.LoopStart, Found.LoopEnd - Found.LoopStart + 1);
+    Found.BodyStart = Found.Body.first().Address;
+    Found.BodyEnd = Code[Found.First + 1 + Found.LoopEnd + 1].Address;
+    return {};
+}
 
-    // The counter: the place in memory the body both loads and stores.
-    QString Counter;
-    for (const Instruction& Store : Body)
+// The counter: the place in memory the body both loads and stores.
+QString FindCounter(const QList<Instruction>&, Workload, Findings& Found)
+{
+    for (const Instruction& Store : Found.Body)
         if (Store.Mnemonic.startsWith("mov") && Store.Operands.size() == 2 && IsMemory(Store.Operands[1]))
-            for (const Instruction& Load : Body)
+            for (const Instruction& Load : Found.Body)
                 if (IsLoadFrom(Load, Store.Operands[1]))
-                    Counter = Store.Operands[1];
-    if (Counter.isEmpty())
-        return "the loop counter is not read and written in memory on every pass";
+                    Found.Counter = Store.Operands[1];
+    return Found.Counter.isEmpty() ? "the loop counter is not read and written in memory on every pass" : QString();
+}
 
-    // One pass, followed value by value: what each store writes, and what
-    // the bound is compared with.
+// One pass, followed value by value: what each store writes, and what the
+// bound is compared with.
+QString FollowOnePass(const QList<Instruction>&, Workload, Findings& Found)
+{
+    const QString& Counter = Found.Counter;
     QMap<QString, Value> Registers;
     int Version = 0;
-    int CounterStores = 0;
-    int ScratchStores = 0;
-    bool ScratchBeforeCounter = false;
-    int Compare = -1;
-    int CounterStoreIndex = -1;
-    QString Fault;
-    for (int Index = 0; Index < Body.size() && Fault.isEmpty(); ++Index) {
-        const Instruction& I = Body[Index];
+    for (int Index = 0; Index < Found.Body.size(); ++Index) {
+        const Instruction& I = Found.Body[Index];
         const QString Source = I.Operands.value(0);
         const QString Destination = I.Operands.value(I.Operands.size() - 1);
         const QString Target = IsRegister(Destination) ? RegisterName(Destination) : QString();
         if (I.Mnemonic.startsWith("mov") && I.Operands.size() == 2) {
             const Value Stored = IsRegister(Source) ? Registers.value(RegisterName(Source)) : Value{};
             if (Destination == Counter) {
-                ++CounterStores;
-                CounterStoreIndex = Index;
+                ++Found.CounterStores;
+                Found.CounterStoreIndex = Index;
                 if (Stored != Value{Version, 1})
-                    Fault = "the counter is not written as itself plus one";
+                    return "the counter is not written as itself plus one";
                 ++Version;
             } else if (IsMemory(Destination)) {
-                ++ScratchStores;
-                ScratchBeforeCounter = CounterStores == 0;
+                ++Found.ScratchStores;
+                Found.ScratchBeforeCounter = Found.CounterStores == 0;
                 if (Stored != Value{Version, 1})
-                    Fault = "the scratch value is not written as the counter plus one";
+                    return "the scratch value is not written as the counter plus one";
             } else if (Source == Counter) {
                 Registers[Target] = {Version, 0};
             } else if (IsRegister(Source)) {
@@ -294,74 +425,113 @@ QString Check(const QList<Instruction>& Code, Workload Kind)
         } else if (I.Mnemonic.startsWith("cmp") && I.Operands.size() == 2 && Source.startsWith('$')) {
             const Value Compared = Destination == Counter ? Value{Version, 0} : Registers.value(RegisterName(Destination));
             if (Compared == Value{Version, 0})
-                Compare = Index;
+                Found.Compare = Index;
         } else if (!Target.isEmpty()) {
             Registers[Target] = {};
         }
     }
-    if (!Fault.isEmpty())
-        return Fault;
-    if (ScratchStores != 1)
-        return ScratchStores == 0 ? "the scratch value is not written in memory on every pass"
-                                  : "the scratch value is written more than once a pass";
-    if (CounterStores != 1)
-        return "the counter is written more than once a pass";
-    if ((Kind == Workload::ForLoop) != ScratchBeforeCounter)
-        return "the two assignments are not in the order written";
+    return {};
+}
 
-    // The bound: the compare of the counter and the jump that follows it,
-    // back into the loop or out of it.
-    if (Compare < 0 || Compare + 1 >= Body.size() || !IsConditionalJump(Body[Compare + 1]))
+// Each of the two assignments once a pass, in the order written.
+QString CheckStores(const QList<Instruction>&, Workload Kind, Findings& Found)
+{
+    if (Found.ScratchStores != 1)
+        return Found.ScratchStores == 0 ? "the scratch value is not written in memory on every pass"
+                                        : "the scratch value is written more than once a pass";
+    if (Found.CounterStores != 1)
+        return "the counter is written more than once a pass";
+    if ((Kind == Workload::ForLoop) != Found.ScratchBeforeCounter)
+        return "the two assignments are not in the order written";
+    return {};
+}
+
+// Whether the while-loop, tested at the bottom of its body, is also tested
+// before its first pass: a compare of the counter, or of a register loaded
+// from it, with the jump after it past the loop.
+bool TestedBeforeTheFirstPass(const Findings& Found)
+{
+    QMap<QString, bool> HoldsCounter;
+    bool TestedFirst = false;
+    for (int Index = 0; Index + 1 < Found.LoopStart; ++Index) {
+        const Instruction& I = Found.Interval[Index];
+        const Instruction& Next = Found.Interval[Index + 1];
+        const QString Destination = I.Operands.value(I.Operands.size() - 1);
+        if (I.Mnemonic.startsWith("cmp") && I.Operands.size() == 2 && I.Operands[0].startsWith('$') &&
+            (Destination == Found.Counter || HoldsCounter.value(RegisterName(Destination))) &&
+            IsConditionalJump(Next)) {
+            const quint64 Target = Next.Operands.value(0).toULongLong(nullptr, 16);
+            TestedFirst = Target >= Found.BodyEnd && CheckBound(I.Operands[0], Condition(Next.Mnemonic), false).isEmpty();
+        } else if (IsRegister(Destination)) {
+            HoldsCounter[RegisterName(Destination)] = IsLoadFrom(I, Found.Counter);
+        }
+    }
+    return TestedFirst;
+}
+
+// The bound: the compare of the counter and the jump that follows it,
+// back into the loop or out of it; tested after each pass for the
+// for-loop, before each pass for the while-loop (at the top of its body,
+// or at the bottom and before the first pass too).
+QString CheckTheBound(const QList<Instruction>&, Workload Kind, Findings& Found)
+{
+    const QList<Instruction>& Body = Found.Body;
+    if (Found.Compare < 0 || Found.Compare + 1 >= Body.size() || !IsConditionalJump(Body[Found.Compare + 1]))
         return "the loop does not end at 10,000,000";
-    const Instruction& Jump = Body[Compare + 1];
+    const Instruction& Jump = Body[Found.Compare + 1];
     const quint64 JumpTarget = Jump.Operands.value(0).toULongLong(nullptr, 16);
-    if (const QString Wrong = CheckBound(Body[Compare].Operands[0], Condition(Jump.Mnemonic), InBody(JumpTarget));
+    const bool JumpGoesOn = JumpTarget >= Found.BodyStart && JumpTarget < Found.BodyEnd;
+    if (const QString Wrong = CheckBound(Body[Found.Compare].Operands[0], Condition(Jump.Mnemonic), JumpGoesOn);
         !Wrong.isEmpty())
         return Wrong;
-    // Tested after each pass for the for-loop; before each pass for the
-    // while-loop: at the top of its body, or at the bottom and before the
-    // first pass too.
-    const bool TestedAfterThePass = Compare > CounterStoreIndex;
-    if (Kind == Workload::ForLoop && !TestedAfterThePass)
+    const bool TestedAfterThePass = Found.Compare > Found.CounterStoreIndex;
+    if (Kind == Workload::ForLoop && TestedAfterThePass)
+        return {};
+    if (Kind == Workload::ForLoop)
         return "the for-loop's bound is tested before its pass";
-    if (Kind == Workload::WhileLoop && TestedAfterThePass) {
-        QMap<QString, bool> HoldsCounter;
-        bool TestedFirst = false;
-        for (int Index = 0; Index + 1 < LoopStart; ++Index) {
-            const Instruction& I = Interval[Index];
-            const QString Destination = I.Operands.value(I.Operands.size() - 1);
-            if (I.Mnemonic.startsWith("cmp") && I.Operands.size() == 2 && I.Operands[0].startsWith('$') &&
-                (Destination == Counter || HoldsCounter.value(RegisterName(Destination))) &&
-                IsConditionalJump(Interval[Index + 1])) {
-                const quint64 Target = Interval[Index + 1].Operands.value(0).toULongLong(nullptr, 16);
-                TestedFirst = Target >= BodyEnd &&
-                              CheckBound(I.Operands[0], Condition(Interval[Index + 1].Mnemonic), false).isEmpty();
-            } else if (IsRegister(Destination)) {
-                HoldsCounter[RegisterName(Destination)] = IsLoadFrom(I, Counter);
-            }
-        }
-        if (!TestedFirst)
-            return "the while-loop's bound is not tested before its first pass";
-    }
+    if (TestedAfterThePass && !TestedBeforeTheFirstPass(Found))
+        return "the while-loop's bound is not tested before its first pass";
+    return {};
+}
 
-    // Where the counter is cleared: inside the interval for the for-loop,
-    // before it for the while-loop.
+// Where the counter is cleared, and where the loop lies: cleared inside
+// the interval for the for-loop, before it for the while-loop; every pass
+// runs from one 64-byte line, wherever the binary is.
+QString CheckThePlacement(const QList<Instruction>& Code, Workload Kind, Findings& Found)
+{
     const auto ClearsCounter = [&](const Instruction& I) {
-        return IsStoreTo(I, Counter) && I.Operands[0] == "$0x0";
+        return IsStoreTo(I, Found.Counter) && I.Operands[0] == "$0x0";
     };
-    const bool ClearedInside = std::any_of(Interval.begin(), Interval.begin() + LoopStart, ClearsCounter);
-    const bool ClearedBefore = std::any_of(Code.begin(), Code.begin() + First, ClearsCounter);
+    const bool ClearedInside =
+        std::any_of(Found.Interval.begin(), Found.Interval.begin() + Found.LoopStart, ClearsCounter);
+    const bool ClearedBefore = std::any_of(Code.begin(), Code.begin() + Found.First, ClearsCounter);
     if (Kind == Workload::ForLoop && !ClearedInside)
         return "the for-loop's counter is not cleared inside the interval";
     if (Kind == Workload::WhileLoop && !(ClearedBefore && !ClearedInside))
         return "the while-loop's counter is not cleared before the interval";
-
-    // Every pass runs from one 64-byte line, wherever the binary is.
-    if (BodyStart / 64 != (BodyEnd - 1) / 64)
+    if (Found.BodyStart / 64 != (Found.BodyEnd - 1) / 64)
         return QString("the loop (0x%1-0x%2) straddles a 64-byte line")
-            .arg(BodyStart, 0, 16)
-            .arg(BodyEnd - 1, 0, 16);
+            .arg(Found.BodyStart, 0, 16)
+            .arg(Found.BodyEnd - 1, 0, 16);
     return {};
+}
+
+struct Verdict {
+    QString Fault;  // empty when the code is as the program needs it
+    QString Found;  // what the passes found, as far as they came
+};
+
+Verdict Check(const QList<Instruction>& Code, Workload Kind)
+{
+    static const Pass Passes[] = {FindInterval,  CheckCalls,  FindLoop,      FindCounter,
+                                  FollowOnePass, CheckStores, CheckTheBound, CheckThePlacement};
+    // The sleep is checked as far as its calls; the loops through every pass.
+    const std::size_t Count = Kind == Workload::Sleep ? 2 : std::size(Passes);
+    Findings Found;
+    QString Fault;
+    for (std::size_t Index = 0; Index < Count && Fault.isEmpty(); ++Index)
+        Fault = Passes[Index](Code, Kind, Found);
+    return {Fault, Found.Summary(Code)};
 }
 
 }  // namespace
@@ -405,8 +575,8 @@ private slots:
         QString Error;
         const QList<Instruction> Code = Disassemble(objects, symbol, Error);
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
-        const QString Fault = Check(Code, kind);
-        QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
+        const Verdict Checked = Check(Code, kind);
+        QVERIFY2(Checked.Fault.isEmpty(), qPrintable(Checked.Fault + " (found: " + Checked.Found + ")"));
     }
 
     void faultyWorkloadsAreCaught_data()
@@ -464,13 +634,14 @@ private slots:
         QString Error;
         const QList<Instruction> Code = Disassemble(qEnvironmentVariable("FAULTY_OBJECT"), symbol, Error);
         QVERIFY2(Error.isEmpty(), qPrintable(Error));
-        const QString Found = Check(Code, kind);
+        const Verdict Checked = Check(Code, kind);
+        const QByteArray Found = (Checked.Fault + " (found: " + Checked.Found + ")").toUtf8();
         // Where the loop lies differs from build to build: only the kind
         // of fault is compared.
         if (fault.isEmpty())
-            QVERIFY2(Found.contains("straddles a 64-byte line"), qPrintable(Found));
+            QVERIFY2(Checked.Fault.contains("straddles a 64-byte line"), Found.constData());
         else
-            QCOMPARE(Found, fault);
+            QVERIFY2(Checked.Fault == fault, Found.constData());
     }
 };
 

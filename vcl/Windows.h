@@ -12,8 +12,7 @@
 // and returning to it would cost up to microseconds.
 [[gnu::always_inline]] inline void Sleep(std::uint32_t Milliseconds)
 {
-    const std::int64_t Deadline = SteadyClockNanoseconds() + std::int64_t{Milliseconds} * 1'000'000;
-    NapUntilShortlyBefore(Deadline);
-    while (SteadyClockNanoseconds() < Deadline) {
+    const std::int64_t Deadline = NapUntilShortlyBefore(SleepClockNow(), Milliseconds);
+    while (SleepClockNow() < Deadline) {
     }
 }

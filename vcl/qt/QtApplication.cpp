@@ -7,25 +7,28 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// What the X platform was asked to open: Qt's -display option, else
-// DISPLAY.
+// What the X platform was asked to open: Qt's -display option, else (and
+// where the option is empty) DISPLAY.
 QString XDisplayProblem(const char* OptionDisplay)
 {
-    const char* Display = OptionDisplay ? OptionDisplay : std::getenv("DISPLAY");
-    if (!Display)
-        return QStringLiteral("no X display was found (DISPLAY is not set)");
-    if (!*Display)
-        return QStringLiteral("no X display was found (DISPLAY is empty)");
-    return QStringLiteral("the X display %1 could not be opened").arg(QString::fromLocal8Bit(Display));
+    const char* Display = OptionDisplay && *OptionDisplay ? OptionDisplay : std::getenv("DISPLAY");
+    if (Display && *Display)
+        return QStringLiteral("the X display %1 could not be opened").arg(QString::fromLocal8Bit(Display));
+    const QString Variable = Display ? QStringLiteral("DISPLAY is empty") : QStringLiteral("DISPLAY is not set");
+    return QStringLiteral("no X display was found (%1%2)")
+        .arg(OptionDisplay ? QStringLiteral("-display is empty and ") : QString(), Variable);
 }
 
 QString WaylandDisplayProblem()
@@ -89,8 +92,23 @@ private:
     {
         if (Type == QtFatalMsg)
             EndWithoutWindowSystem(Text);
+        // Qt cannot read the window system's events without its threads,
+        // and waits for them for good.
+        if (Text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+            EndWithProblem(QStringLiteral("Qt could not start a thread (%1)")
+                               .arg(Text.section(QLatin1Char('('), 1).chopped(1)));
         Messages.append(Text);
         Previous(Type, Context, Text);
+    }
+
+    // Qt reads its plugin folder as a whole and says nothing when it
+    // cannot open it.
+    static bool OutOfFileDescriptors()
+    {
+        const int Probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (Probe >= 0)
+            close(Probe);
+        return Probe < 0 && errno == EMFILE;
     }
 
     static void RestoreStandardError()
@@ -102,31 +120,59 @@ private:
         }
     }
 
-    // Qt names each platform plugin it tried and could not find or start.
+    // What stopped one plugin, from what Qt said of it before it gave up:
+    // the display only where the plugin could not reach it.
+    static QString PluginProblem(bool Missing, const QString& Plugin, const QString& Plugins, const QStringList& Said,
+                                 bool Unloadable)
+    {
+        const auto SaidAny = [&](const char* Start) {
+            return std::any_of(Said.begin(), Said.end(),
+                               [&](const QString& Message) { return Message.startsWith(QLatin1String(Start)); });
+        };
+        const QString WhatQtSaid =
+            Said.isEmpty() ? QString() : QStringLiteral(" (Qt said: %1)").arg(Said.join(QStringLiteral("; ")));
+        const bool Wayland = Plugin.startsWith(QLatin1String("wayland"));
+        // Plugins that are there but could not be loaded are not missing.
+        if (Missing && (Plugins.isEmpty() || Unloadable))
+            return QStringLiteral("Qt could not load its platform plugins") +
+                   (Said.isEmpty() && OutOfFileDescriptors() ? QStringLiteral(" (too many open files)") : WhatQtSaid);
+        if (Missing && Wayland)
+            return QStringLiteral("Qt's Wayland plugin is not installed (it comes with the package qt6-wayland)");
+        if (Missing)
+            return QStringLiteral("there is no Qt platform plugin \"%1\" (there are: %2)").arg(Plugin, Plugins);
+        if (Plugin == QLatin1String("xcb") && SaidAny("could not connect to display"))
+            return XDisplayProblem(OptionDisplay);
+        if (Wayland && SaidAny("Failed to create wl_display"))
+            return WaylandDisplayProblem();
+        return QStringLiteral("the Qt platform plugin \"%1\" could not start").arg(Plugin) + WhatQtSaid;
+    }
+
+    // Qt names each platform plugin it tried and could not find or start,
+    // after what it said of that plugin.
     [[noreturn]] static void EndWithoutWindowSystem(const QString& Fatal)
     {
         static const QRegularExpression Tried(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
         static const QRegularExpression Available(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
+        // The plugin loader's "<file>: cannot open: <reason>", once per file.
+        static const QRegularExpression Unreadable(QStringLiteral("^/\\S*: cannot (open|load): (.*)$"));
         const QString Plugins = Available.match(Fatal).captured(1);
         QStringList Problems;
+        QStringList Said;
+        bool Unloadable = false;
         for (const QString& Message : Messages) {
             const QRegularExpressionMatch Match = Tried.match(Message);
-            if (!Match.hasMatch())
+            if (!Match.hasMatch()) {
+                const QRegularExpressionMatch File = Unreadable.match(Message);
+                Unloadable = Unloadable || File.hasMatch();
+                const QString What = File.hasMatch() ? File.captured(2) : Message;
+                if (!Said.contains(What))
+                    Said.append(What);
                 continue;
-            const bool Missing = Match.captured(1) == QLatin1String("find");
-            const QString Plugin = Match.captured(2);
-            const bool Wayland = Plugin.startsWith(QLatin1String("wayland"));
-            QString Problem;
-            if (Missing && Wayland)
-                Problem = QStringLiteral("Qt's Wayland plugin is not installed (it comes with the package qt6-wayland)");
-            else if (Missing)
-                Problem = QStringLiteral("there is no Qt platform plugin \"%1\" (there are: %2)").arg(Plugin, Plugins);
-            else if (Plugin == QLatin1String("xcb"))
-                Problem = XDisplayProblem(OptionDisplay);
-            else if (Wayland)
-                Problem = WaylandDisplayProblem();
-            else
-                Problem = QStringLiteral("the Qt platform plugin \"%1\" could not start").arg(Plugin);
+            }
+            const QString Problem = PluginProblem(Match.captured(1) == QLatin1String("find"), Match.captured(2),
+                                                  Plugins, Said, Unloadable);
+            Said.clear();
+            Unloadable = false;
             if (!Problems.contains(Problem))
                 Problems.append(Problem);
         }

@@ -13,7 +13,8 @@
     return true;
 }
 
-[[gnu::always_inline]] inline std::int64_t SteadyClockNanoseconds()
+// In nanoseconds: the reference clock, else the plain monotonic clock.
+[[gnu::always_inline]] inline std::int64_t SleepClockNow()
 {
     std::int64_t Nanoseconds;
     if (ReadReferenceClock(Nanoseconds))

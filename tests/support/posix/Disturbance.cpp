@@ -1,0 +1,56 @@
+#include "tests/support/Disturbance.h"
+
+#include <csignal>
+#include <ctime>
+#include <sys/time.h>
+
+std::int64_t ClockNanoseconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
+    return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+}
+
+namespace {
+
+volatile std::int64_t HeldNanoseconds = 0;
+
+void HoldTheThread(int)
+{
+    const std::int64_t Until = ClockNanoseconds() + HeldNanoseconds;
+    while (ClockNanoseconds() < Until) {
+    }
+}
+
+// An alarm with the handler that holds the thread, taken away again.
+class Alarm : public Disturbance {
+public:
+    Alarm(std::int64_t AfterMicroseconds, std::int64_t HoldMicroseconds, std::int64_t PeriodMicroseconds)
+    {
+        HeldNanoseconds = HoldMicroseconds * 1000;
+        struct sigaction Action {};
+        Action.sa_handler = HoldTheThread;  // no SA_RESTART: the signal cuts a plain nanosleep short
+        sigaction(SIGALRM, &Action, &Previous);
+        const itimerval When{{0, static_cast<suseconds_t>(PeriodMicroseconds)},
+                             {static_cast<time_t>(AfterMicroseconds / 1'000'000),
+                              static_cast<suseconds_t>(AfterMicroseconds % 1'000'000)}};
+        setitimer(ITIMER_REAL, &When, nullptr);
+    }
+    ~Alarm() override
+    {
+        const itimerval Off{};
+        setitimer(ITIMER_REAL, &Off, nullptr);
+        sigaction(SIGALRM, &Previous, nullptr);
+    }
+
+private:
+    struct sigaction Previous {};
+};
+
+}  // namespace
+
+std::unique_ptr<Disturbance> Disturbance::Start(std::int64_t AfterMicroseconds, std::int64_t HoldMicroseconds,
+                                                std::int64_t PeriodMicroseconds)
+{
+    return std::make_unique<Alarm>(AfterMicroseconds, HoldMicroseconds, PeriodMicroseconds);
+}

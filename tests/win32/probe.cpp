@@ -1,0 +1,577 @@
+// Drives the Windows program from outside, as another program on the same
+// desktop sees it: it starts the program, finds its window, reads what a
+// person would see (title, sizes, each control's class, caption and place,
+// the keyboard's way through them), presses keys and buttons, reads the
+// results, and waits for the exit status.
+//
+//   probe window PROGRAM.exe       the window, its keys and its buttons
+//   probe minimised PROGRAM.exe    started minimised, as by start /min
+//   probe maximised PROGRAM.exe    started maximised
+//   probe error PROGRAM.exe        a program without its description
+//   probe demonstrate PROGRAM.exe  the three results shown, until a line
+//                                  arrives on standard input
+//
+// A density given after the program (120, 192) is the one it is started
+// at, written as Wine reads it (the user's LogPixels) for the probe's run
+// and put back after; Windows itself reads it only at the next sign-in.
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Failures = 0;
+
+// The whole factor the form is laid out at, for the density the program
+// is started at: 1 up to 144 pixels per inch, 2 at 192.
+int Scale = 1;
+int ProgramDensity = 96;
+
+// Written in UTF-8, whatever the console's code page.
+std::string Narrowed(const std::wstring& Text)
+{
+    const int Length =
+        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+    std::string Narrow(static_cast<std::size_t>(Length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length, nullptr,
+                        nullptr);
+    return Narrow;
+}
+
+void Check(bool Passed, const char* What, const std::wstring& Detail = L"")
+{
+    std::printf("%s: %s", Passed ? "PASS" : "FAIL", What);
+    if (!Detail.empty())
+        std::printf(" (%s)", Narrowed(Detail).c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+    if (!Passed)
+        ++Failures;
+}
+
+// The program being probed, ended if the probe gives up on it.
+HANDLE Probed = nullptr;
+
+struct Abandoned {};
+
+[[noreturn]] void Abandon(const char* Why)
+{
+    std::printf("FAIL: %s\n", Why);
+    std::fflush(stdout);
+    if (Probed)
+        TerminateProcess(Probed, 255);
+    throw Abandoned{};
+}
+
+std::wstring Widened(const char* Text)
+{
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text, -1, nullptr, 0);
+    std::wstring Wide(static_cast<std::size_t>(Length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text, -1, Wide.data(), Length);
+    Wide.resize(std::wcslen(Wide.c_str()));
+    return Wide;
+}
+
+// A path as the tests name it, which under Wine is the host's.
+std::wstring WindowsPath(const char* Path)
+{
+    std::wstring Wide = Widened(Path);
+    if (!Wide.empty() && Wide[0] == L'/')
+        Wide = L"Z:" + Wide;
+    for (wchar_t& Character : Wide)
+        if (Character == L'/')
+            Character = L'\\';
+    return Wide;
+}
+
+PROCESS_INFORMATION Start(const std::wstring& Program, int ShowCommand)
+{
+    STARTUPINFOW Info{};
+    Info.cb = sizeof Info;
+    Info.dwFlags = STARTF_USESHOWWINDOW;
+    Info.wShowWindow = static_cast<WORD>(ShowCommand);
+    std::wstring CommandLine = L"\"" + Program + L"\"";
+    PROCESS_INFORMATION Process{};
+    if (!CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Info,
+                        &Process))
+        Abandon("the program could not be started");
+    Probed = Process.hProcess;
+    return Process;
+}
+
+DWORD ExitStatus(const PROCESS_INFORMATION& Process)
+{
+    if (WaitForSingleObject(Process.hProcess, 20000) != WAIT_OBJECT_0) {
+        TerminateProcess(Process.hProcess, 255);
+        Abandon("the program did not end");
+    }
+    DWORD Status = 0;
+    GetExitCodeProcess(Process.hProcess, &Status);
+    return Status;
+}
+
+std::wstring ClassOf(HWND Window)
+{
+    wchar_t Name[256] = L"";
+    GetClassNameW(Window, Name, 256);
+    return Name;
+}
+
+// Sent, not read from the window's cache: the only way to read a control
+// of another process.
+std::wstring TextOf(HWND Window)
+{
+    DWORD_PTR Length = 0;
+    SendMessageTimeoutW(Window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &Length);
+    std::wstring Text(Length + 1, L'\0');
+    DWORD_PTR Copied = 0;
+    SendMessageTimeoutW(Window, WM_GETTEXT, Length + 1, reinterpret_cast<LPARAM>(Text.data()), SMTO_ABORTIFHUNG,
+                        10000, &Copied);
+    Text.resize(Copied);
+    return Text;
+}
+
+struct FoundWindow {
+    DWORD Process;
+    const wchar_t* Class;  // nullptr: any
+    HWND Window;
+};
+
+// A visible top-level window of the process, waited for.
+HWND WaitForWindow(const PROCESS_INFORMATION& Process, const wchar_t* Class)
+{
+    for (int Attempt = 0; Attempt < 400; ++Attempt) {
+        FoundWindow Found{Process.dwProcessId, Class, nullptr};
+        EnumWindows(
+            [](HWND Window, LPARAM Given) {
+                auto& Search = *reinterpret_cast<FoundWindow*>(Given);
+                DWORD Owner = 0;
+                GetWindowThreadProcessId(Window, &Owner);
+                if (Owner != Search.Process || !IsWindowVisible(Window) ||
+                    (Search.Class && ClassOf(Window) != Search.Class))
+                    return TRUE;
+                Search.Window = Window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&Found));
+        if (Found.Window)
+            return Found.Window;
+        if (WaitForSingleObject(Process.hProcess, 50) == WAIT_OBJECT_0)
+            Abandon("the program ended before its window opened");
+    }
+    Abandon("no window opened");
+}
+
+std::vector<HWND> ChildrenOf(HWND Window)
+{
+    std::vector<HWND> Children;
+    for (HWND Child = GetWindow(Window, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+        Children.push_back(Child);
+    return Children;
+}
+
+RECT PlaceInParent(HWND Control)
+{
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Control), reinterpret_cast<POINT*>(&Place), 2);
+    return Place;
+}
+
+std::wstring Described(const RECT& Place)
+{
+    wchar_t Text[96];
+    std::swprintf(Text, 96, L"%ld,%ld %ldx%ld", Place.left, Place.top, Place.right - Place.left,
+                  Place.bottom - Place.top);
+    return Text;
+}
+
+HWND FocusOf(HWND Window)
+{
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(Window, nullptr), &Info);
+    return Info.hwndFocus;
+}
+
+// A key pressed on the focused control, held for Repeats more presses;
+// then Tab, whose moving the focus on shows that all keys before it were
+// taken: the program reads its input in order. Answers the seconds that
+// took.
+double PressThenTab(HWND Form, WPARAM Key, int Repeats)
+{
+    const HWND Focused = FocusOf(Form);
+    const UINT Scan = MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC);
+    const LPARAM Down = 1 | (static_cast<LPARAM>(Scan) << 16);
+    const LPARAM Repeat = Down | (LPARAM{1} << 30);
+    const LPARAM Up = Down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    const UINT TabScan = MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC);
+    LARGE_INTEGER Frequency, Begin, End;
+    QueryPerformanceFrequency(&Frequency);
+    QueryPerformanceCounter(&Begin);
+    PostMessageW(Focused, WM_KEYDOWN, Key, Down);
+    for (int Index = 0; Index < Repeats; ++Index)
+        PostMessageW(Focused, WM_KEYDOWN, Key, Repeat);
+    PostMessageW(Focused, WM_KEYUP, Key, Up);
+    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16));
+    PostMessageW(Focused, WM_KEYUP, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16) | (LPARAM{3} << 30));
+    for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
+        Sleep(5);
+    QueryPerformanceCounter(&End);
+    return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}
+
+// "걸린시간은 X.XXXXXXXX 초 입니다.": the seconds, or NaN for any other text.
+double SecondsIn(const std::wstring& Text)
+{
+    const std::wstring Before = L"\uac78\ub9b0\uc2dc\uac04\uc740 ";
+    const std::wstring After = L" \ucd08 \uc785\ub2c8\ub2e4.";
+    if (Text.size() < Before.size() + After.size() + 10 || Text.compare(0, Before.size(), Before) != 0 ||
+        Text.compare(Text.size() - After.size(), After.size(), After) != 0)
+        return NAN;
+    const std::wstring Number = Text.substr(Before.size(), Text.size() - Before.size() - After.size());
+    const std::size_t Point = Number.find(L'.');
+    if (Point == std::wstring::npos || Point == 0 || Number.size() - Point - 1 != 8)
+        return NAN;
+    for (std::size_t Index = 0; Index < Number.size(); ++Index)
+        if (Index != Point && !(Number[Index] >= L'0' && Number[Index] <= L'9') && !(Index == 0 && Number[0] == L'-'))
+            return NAN;
+    return std::wcstod(Number.c_str(), nullptr);
+}
+
+// The size a label's caption takes in the description's font. A font is
+// a handle of its own process, so the program's cannot be read from here:
+// a label measured in another font has another size.
+SIZE TextSize(HWND Label)
+{
+    static const HFONT DescriptionFont =
+        CreateFontW(-11 * Scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    const std::wstring Text = TextOf(Label);
+    const HDC Context = GetDC(nullptr);
+    const HGDIOBJ Previous = SelectObject(Context, DescriptionFont);
+    SIZE Size{};
+    GetTextExtentPoint32W(Context, Text.c_str(), static_cast<int>(Text.size()), &Size);
+    SelectObject(Context, Previous);
+    ReleaseDC(nullptr, Context);
+    return Size;
+}
+
+// The pixels of a square at the top left of a device context.
+std::vector<COLORREF> PixelsIn(HDC Context, int Size)
+{
+    std::vector<COLORREF> Pixels;
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X)
+            Pixels.push_back(GetPixel(Context, X, Y));
+    return Pixels;
+}
+
+// Whether the icon control shows the system's icon of that name. An icon
+// is copied into each process that uses it, so another process's handle
+// means nothing here: what the screen shows is compared with the icon
+// drawn here on the control's background.
+bool ShowsIcon(HWND Control, const wchar_t* Name)
+{
+    const int Size = GetSystemMetrics(SM_CXICON);
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    const HDC Screen = GetDC(nullptr);
+    const HDC Context = CreateCompatibleDC(Screen);
+    const HBITMAP Bitmap = CreateCompatibleBitmap(Screen, Size, Size);
+    const HGDIOBJ Previous = SelectObject(Context, Bitmap);
+    BitBlt(Context, 0, 0, Size, Size, Screen, Place.left, Place.top, SRCCOPY);
+    const std::vector<COLORREF> Shown = PixelsIn(Context, Size);
+    const HBRUSH Background = CreateSolidBrush(Shown.front());
+    const RECT Whole{0, 0, Size, Size};
+    FillRect(Context, &Whole, Background);
+    DrawIconEx(Context, 0, 0, LoadIconW(nullptr, Name), Size, Size, 0, nullptr, DI_NORMAL);
+    const bool Same = PixelsIn(Context, Size) == Shown;
+    DeleteObject(Background);
+    SelectObject(Context, Previous);
+    DeleteObject(Bitmap);
+    DeleteDC(Context);
+    ReleaseDC(nullptr, Screen);
+    return Same;
+}
+
+struct ExpectedControl {
+    const wchar_t* Class;
+    const wchar_t* Caption;
+    RECT Place;  // a label's right and bottom: its text's
+};
+
+// The description's controls, in the order they are stacked.
+const ExpectedControl Controls[] = {
+    {L"Static", L"...", {144, 15, 0, 0}},
+    {L"Static", L"...", {144, 48, 0, 0}},
+    {L"Static", L"...", {144, 81, 0, 0}},
+    {L"Button", L"sleep 1000", {6, 9, 130, 34}},
+    {L"Button", L"for lool 10000000", {6, 42, 130, 67}},
+    {L"Button", L"while loop 10000000", {6, 75, 130, 100}},
+    {L"Button", L"Close", {318, 135, 393, 160}},
+};
+
+void CheckLabel(HWND Label, const char* What)
+{
+    const SIZE Text = TextSize(Label);
+    const RECT Place = PlaceInParent(Label);
+    Check(Place.left == 144 * Scale && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
+          Described(Place));
+}
+
+// The frame around a window's client area, as the system draws it at the
+// density the program was started at (the frame grows with it).
+RECT FrameOf(HWND Window)
+{
+    RECT Frame{0, 0, 0, 0};
+    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE));
+    const auto ExtendedStyle = static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE));
+    // Only from Windows 10 on.
+    using AdjustForDensity = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto ForDensity = reinterpret_cast<AdjustForDensity>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!ForDensity || !ForDensity(&Frame, Style, FALSE, ExtendedStyle, static_cast<UINT>(ProgramDensity)))
+        AdjustWindowRectEx(&Frame, Style, FALSE, ExtendedStyle);
+    return Frame;
+}
+
+void CheckWindow(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    Check(TextOf(Form) == L"Form1", "the title is Form1", TextOf(Form));
+
+    RECT Outer{}, Client{}, Area{};
+    GetWindowRect(Form, &Outer);
+    GetClientRect(Form, &Client);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
+    const int Width = 430 * Scale, Height = 205 * Scale;
+    Check(Outer.right - Outer.left == Width && Outer.bottom - Outer.top == Height,
+          "the outer size is 430 x 205 at the form's scale", Described(Outer));
+    const RECT Frame = FrameOf(Form);
+    Check(Client.right == Width - (Frame.right - Frame.left) && Client.bottom == Height - (Frame.bottom - Frame.top),
+          "the client area is the outer size less the frame", Described(Client));
+    Check(Outer.left == Area.left + (Area.right - Area.left - Width) / 2 &&
+              Outer.top == Area.top + (Area.bottom - Area.top - Height) / 2,
+          "the window is centred on the primary monitor's work area", Described(Outer));
+
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    Check(Children.size() == std::size(Controls), "the window has seven controls");
+    if (Children.size() != std::size(Controls))
+        return;
+    for (std::size_t Index = 0; Index < Children.size(); ++Index) {
+        const HWND Child = Children[Index];
+        const ExpectedControl& Expected = Controls[Index];
+        const RECT Place = PlaceInParent(Child);
+        const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
+                        Expected.Place.bottom * Scale};
+        const bool IsLabel = std::wstring(Expected.Class) == L"Static";
+        const SIZE Text = TextSize(Child);
+        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
+                            (IsLabel ? Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy
+                                     : Place.right == Want.right && Place.bottom == Want.bottom);
+        const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
+        const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
+                                  (TabStop ? L" tab stop" : L"");
+        Check(_wcsicmp(ClassOf(Child).c_str(), Expected.Class) == 0 && TextOf(Child) == Expected.Caption && Placed &&
+                  TabStop == !IsLabel,
+              "a control of the description, in its place", Seen);
+    }
+    const HWND Labels[] = {Children[0], Children[1], Children[2]};
+    const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
+
+    Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)) + (GetForegroundWindow() == Form ? L" foreground" : L" not foreground"));
+    const WORD Scan = static_cast<WORD>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC));
+    bool InOrder = true;
+    for (int Step = 1; Step <= 4; ++Step) {
+        const HWND Before = FocusOf(Form);
+        PostMessageW(Before, WM_KEYDOWN, VK_TAB, 1 | (LPARAM{Scan} << 16));
+        PostMessageW(Before, WM_KEYUP, VK_TAB, 1 | (LPARAM{Scan} << 16) | (LPARAM{3} << 30));
+        for (int Attempt = 0; Attempt < 400 && FocusOf(Form) == Before; ++Attempt)
+            Sleep(5);
+        InOrder = InOrder && FocusOf(Form) == Buttons[Step % 4];
+    }
+    Check(InOrder, "Tab moves from the first button through the other three and back");
+
+    // Enter held on "sleep 1000": one press, one second.
+    const double Held = PressThenTab(Form, VK_RETURN, 3);
+    const std::wstring Pressed = TextOf(Labels[0]);
+    Check(!std::isnan(SecondsIn(Pressed)) && Held > 0.9 && Held < 1.9, "Enter held down presses the focused button once",
+          Pressed);
+    Check(FocusOf(Form) == Buttons[1], "the focus is on the second button");
+    PressThenTab(Form, VK_SPACE, 3);
+    Check(!std::isnan(SecondsIn(TextOf(Labels[1]))), "Space presses the focused button", TextOf(Labels[1]));
+
+    const std::wstring Untouched = TextOf(Labels[2]);
+    Check(Untouched == L"...", "a label no button has filled still reads ...");
+    for (int Index : {2, 0, 1}) {
+        const std::wstring Others[] = {TextOf(Labels[(Index + 1) % 3]), TextOf(Labels[(Index + 2) % 3])};
+        DWORD_PTR Ignored = 0;
+        SendMessageTimeoutW(Buttons[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+        const std::wstring Result = TextOf(Labels[Index]);
+        const double Seconds = SecondsIn(Result);
+        const bool Expected = Index == 0 ? std::fabs(Seconds - 1.0) <= 0.001 : Seconds >= 0.0 && Seconds < 1.0;
+        Check(Expected, Index == 0 ? "sleep 1000 reads 1.000 seconds within a millisecond"
+                                   : "a loop's result is a sentence of under a second",
+              Result);
+        Check(TextOf(Labels[(Index + 1) % 3]) == Others[0] && TextOf(Labels[(Index + 2) % 3]) == Others[1],
+              "the other labels keep their text");
+        CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
+    }
+
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(Buttons[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
+}
+
+// For the README's picture: the three measurements made, then the window
+// left open until a line arrives on standard input.
+void Demonstrate(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    for (int Index : {3, 4, 5}) {
+        DWORD_PTR Ignored = 0;
+        SendMessageTimeoutW(Children[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+    }
+    // The focus back on the first button, as the window opened.
+    SetForegroundWindow(Form);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    char Line[16];
+    if (!std::fgets(Line, sizeof Line, stdin))
+        Line[0] = 0;
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
+}
+
+void CheckStartedAs(const PROCESS_INFORMATION& Process, bool Minimised)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    // The window is shown first and changes its state a moment later
+    // under some window systems.
+    for (int Attempt = 0; Attempt < 100 && !(Minimised ? IsIconic(Form) : IsZoomed(Form)); ++Attempt)
+        Sleep(20);
+    Check(Minimised ? IsIconic(Form) && !IsZoomed(Form) : IsZoomed(Form) && !IsIconic(Form),
+          Minimised ? "started minimised, the window opens minimised" : "started maximised, the window opens maximised");
+    // The close box's command.
+    PostMessageW(Form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(ExitStatus(Process) == 0, "closing the window ends the program with status 0");
+}
+
+void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Program)
+{
+    // The dialog window class of message boxes; then a moment to draw it.
+    const HWND Box = WaitForWindow(Process, L"#32770");
+    Sleep(300);
+    std::wstring Title = Program.substr(Program.find_last_of(L"\\") + 1);
+    Title.resize(Title.find_last_of(L'.'));
+    Check(TextOf(Box) == Title, "the box is titled with the program's name", TextOf(Box));
+    std::vector<std::wstring> Texts, ButtonCaptions;
+    bool Icon = false;
+    for (const HWND Child : ChildrenOf(Box)) {
+        const std::wstring Class = ClassOf(Child);
+        if (_wcsicmp(Class.c_str(), L"Button") == 0)
+            ButtonCaptions.push_back(TextOf(Child));
+        else if (_wcsicmp(Class.c_str(), L"Static") == 0 && (GetWindowLongPtrW(Child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            Icon = ShowsIcon(Child, IDI_ERROR);
+        else if (_wcsicmp(Class.c_str(), L"Static") == 0 && !TextOf(Child).empty())
+            Texts.push_back(TextOf(Child));
+    }
+    Check(Texts.size() == 1 && Texts[0] == L"Resource TForm1 not found.", "the box says the description is missing",
+          Texts.empty() ? L"" : Texts[0]);
+    Check(ButtonCaptions.size() == 1 && ButtonCaptions[0] == L"OK", "the box has one button, OK");
+    Check(Icon, "the box shows the error icon");
+    Check(FindWindowW(nullptr, L"Form1") == nullptr, "no window opened");
+    PostMessageW(Box, WM_COMMAND, IDOK, 0);
+    Check(ExitStatus(Process) == 1, "once the box is answered the program ends with status 1");
+}
+
+}  // namespace
+
+// The density new processes of this desktop are started at, as Wine reads
+// it, for the time of the probe's run: a density of 0 leaves it as it is.
+class Density {
+public:
+    explicit Density(DWORD PixelsPerInch)
+    {
+        if (PixelsPerInch == 0)
+            return;
+        DWORD Size = sizeof Previous;
+        Had = RegGetValueW(HKEY_CURRENT_USER, Key, Value, RRF_RT_REG_DWORD, nullptr, &Previous, &Size) == ERROR_SUCCESS;
+        if (RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &PixelsPerInch, sizeof PixelsPerInch) !=
+            ERROR_SUCCESS)
+            Abandon("the density could not be set");
+        Changed = true;
+    }
+    ~Density()
+    {
+        if (Changed && Had)
+            RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &Previous, sizeof Previous);
+        else if (Changed)
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, Key, Value);
+    }
+    Density(const Density&) = delete;
+    Density& operator=(const Density&) = delete;
+
+private:
+    static constexpr const wchar_t* Key = L"Control Panel\\Desktop";
+    static constexpr const wchar_t* Value = L"LogPixels";
+    DWORD Previous = 0;
+    bool Had = false;
+    bool Changed = false;
+};
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s window|minimised|maximised|error|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
+        return 2;
+    }
+    const std::string Scenario = argv[1];
+    const std::wstring Program = WindowsPath(argv[2]);
+    const int PixelsPerInch = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (argc == 4 && PixelsPerInch < 96) {
+        std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
+        return 2;
+    }
+    // The probe measures in the same pixels as the program.
+    SetProcessDPIAware();
+    if (PixelsPerInch) {
+        ProgramDensity = PixelsPerInch;
+    } else {
+        const HDC Screen = GetDC(nullptr);
+        ProgramDensity = GetDeviceCaps(Screen, LOGPIXELSY);
+        ReleaseDC(nullptr, Screen);
+    }
+    Scale = ProgramDensity >= 192 ? ProgramDensity / 96 : 1;
+    try {
+        const Density Started(static_cast<DWORD>(PixelsPerInch));
+        if (Scenario == "window")
+            CheckWindow(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "minimised")
+            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
+        else if (Scenario == "maximised")
+            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
+        else if (Scenario == "demonstrate")
+            Demonstrate(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "error")
+            CheckErrorBox(Start(Program, SW_SHOWNORMAL), Program);
+        else {
+            std::fprintf(stderr, "%s: no scenario %s\n", argv[0], argv[1]);
+            return 2;
+        }
+    } catch (const Abandoned&) {
+        return 1;
+    }
+    return Failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,93 @@
+#include "vcl/win32/Win32Peer.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// The application's title: the executable's name without its extension.
+std::wstring ApplicationTitle()
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    DWORD Length;
+    while ((Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()))) == Path.size())
+        Path.resize(Path.size() * 2);
+    Path.resize(Length);
+    const std::size_t Name = Path.find_last_of(L"\\/");
+    std::wstring Title = Name == std::wstring::npos ? Path : Path.substr(Name + 1);
+    const std::size_t Extension = Title.find_last_of(L'.');
+    if (Extension != std::wstring::npos && Extension > 0)
+        Title.resize(Extension);
+    return Title;
+}
+
+// A key held down repeats its press; a button is pressed once.
+bool RepeatedPress(const MSG& Message)
+{
+    const bool Repeated = (Message.lParam & (LPARAM{1} << 30)) != 0;
+    return Repeated && (Message.message == WM_KEYDOWN || Message.message == WM_CHAR) &&
+           (Message.wParam == VK_RETURN || Message.wParam == VK_SPACE);
+}
+
+// Enter presses the focused button, as in a dialog; the dialog manager
+// does so only in dialog windows and elsewhere sends IDOK.
+bool PressedWithEnter(const MSG& Message)
+{
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_RETURN)
+        return false;
+    if (!dynamic_cast<Win32Clickable*>(PeerOfWindow(Message.hwnd)))
+        return false;
+    SendMessageW(GetParent(Message.hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Message.hwnd), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Message.hwnd));
+    return true;
+}
+
+void Handle(MSG& Message)
+{
+    if (RepeatedPress(Message) || PressedWithEnter(Message))
+        return;
+    // Tab, Shift+Tab and Space through the dialog manager.
+    const HWND Root = GetAncestor(Message.hwnd, GA_ROOT);
+    if (Root && IsDialogMessageW(Root, &Message))
+        return;
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+}
+
+class Win32ApplicationPeer final : public TApplicationPeer {
+public:
+    void Initialize(int&, char**) override
+    {
+        const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&Controls);
+        RegisterFormClass();
+        CreateParkingWindow();
+        Ready = true;
+    }
+
+    bool Initialized() const override { return Ready; }
+
+    void Run() override
+    {
+        MSG Message;
+        while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
+            Handle(Message);
+            RaiseEscapedException();
+        }
+        RaiseEscapedException();
+    }
+
+    void Quit() override { PostQuitMessage(0); }
+
+    void ShowError(const AnsiString& Text) override
+    {
+        const HWND Owner = GetActiveWindow();
+        MessageBoxW(Owner, ToWideString(Text).c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+    }
+
+private:
+    bool Ready = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<Win32ApplicationPeer>(); }

@@ -1,0 +1,128 @@
+#pragma once
+
+// The Win32 side of the layer's peers, for the backend's own files and for
+// its tests. Everything here speaks the wide API: the program's text is
+// CP949 and is handed to Windows in UTF-16, so that it reads right whatever
+// code page the system runs in.
+
+// The layer's headers come first: <windows.h> defines macros named like
+// some of the layer's functions and enumerators (FindResource,
+// RegisterClass, ANSI_CHARSET, DEFAULT_CHARSET).
+#include "vcl/CodePage.h"
+#include "vcl/Peers.h"
+#include "vcl/SysUtils.h"
+
+#include <string>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+std::wstring ToWideString(const AnsiString& Text);
+
+// The window that holds a control until it is given its own parent: a
+// Win32 child window cannot be made without one.
+HWND ParkingWindow();
+
+// The font a form gives its controls; nullptr before it has one.
+HFONT FontOfWindow(HWND Window);
+
+// Windows' own code cannot unwind a C++ exception, so none may leave a
+// window procedure: the procedure keeps what escaped it, and the message
+// loop raises it again once the system has returned to it.
+void KeepEscapedException();
+void RaiseEscapedException();
+
+// A peer that its form's window tells of a click on the peer's window.
+class Win32Clickable {
+public:
+    virtual ~Win32Clickable() = default;
+    virtual void Clicked() = 0;
+};
+
+// Owns a peer's window; the window keeps a pointer to its peer, under a
+// property of its own name, so that windows the backend did not make are
+// never taken for its own.
+class Win32WindowHolder {
+public:
+    explicit Win32WindowHolder(HWND AWindow);
+    virtual ~Win32WindowHolder();
+    Win32WindowHolder(const Win32WindowHolder&) = delete;
+    Win32WindowHolder& operator=(const Win32WindowHolder&) = delete;
+
+    HWND Window;
+
+protected:
+    // Destroys the window, with its children, unless it is gone already.
+    void DestroyOwnWindow();
+};
+
+// The window behind a peer of this backend.
+HWND WindowOfPeer(TControlPeer& Peer);
+
+// The peer whose window this is, or nullptr for a window of no peer.
+Win32WindowHolder* PeerOfWindow(HWND Window);
+
+// Gives the control the keyboard focus, now if its form is the active
+// window, else when the form next becomes active: focus set in an inactive
+// window would activate it, and a window started minimised must not be.
+void FocusControl(HWND Control);
+
+// What the form's window does with the focus as it is deactivated and
+// activated again: the control that had it gets it back.
+// RestoreFocus answers false when no control had it.
+void RememberFocus(HWND Form);
+bool RestoreFocus(HWND Form);
+void ForgetFocus(HWND Form);
+
+// What every peer does the same way with its window.
+template <class TPeerInterface>
+class Win32WindowPeer : public TPeerInterface, public Win32WindowHolder {
+public:
+    explicit Win32WindowPeer(HWND AWindow) : Win32WindowHolder(AWindow) {}
+
+    void SetName(const AnsiString&) override {}
+    void SetBounds(const TPeerRect& Bounds) override
+    {
+        SetWindowPos(Window, nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void SetCaption(const AnsiString& Caption) override { SetWindowTextW(Window, ToWideString(Caption).c_str()); }
+    void SetParent(TControlPeer* Parent) override
+    {
+        const HWND NewParent = Parent ? WindowOfPeer(*Parent) : ParkingWindow();
+        ::SetParent(Window, NewParent);
+        // Stacked in the order made, as the dialog manager's Tab expects
+        // where no tab order is given: a new parent puts its child on top.
+        SetWindowPos(Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (const HFONT Font = FontOfWindow(NewParent))
+            SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    }
+    void SetFocusable(bool Focusable) override
+    {
+        const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
+        SetWindowLongPtrW(Window, GWL_STYLE, Focusable ? (Style | WS_TABSTOP) : (Style & ~LONG_PTR{WS_TABSTOP}));
+    }
+    void SetFocus() override { FocusControl(Window); }
+    TPeerSize FittingSize() const override;
+};
+
+// The size of a window's text as a static control draws it, in the
+// window's font.
+TPeerSize TextExtent(HWND Window);
+
+template <class TPeerInterface>
+TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
+{
+    return TextExtent(Window);
+}
+
+// What the application sets up before any window is made: the form's
+// window class and the parking window.
+void RegisterFormClass();
+void CreateParkingWindow();
+
+// Windows are made only once the application has set them up: raises
+// Exception before.
+void RequireInitializedApplication();
