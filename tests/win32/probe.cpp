@@ -442,7 +442,7 @@ void Demonstrate(const PROCESS_INFORMATION& Process)
         DWORD_PTR Ignored = 0;
         SendMessageTimeoutW(Children[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
     }
-    // The focus back on the first button, as the window opened.
+    // Active, as a person who just clicked sees it.
     SetForegroundWindow(Form);
     std::printf("shown\n");
     std::fflush(stdout);
