@@ -5,7 +5,8 @@
 # downloads, in build-windows/dist: a zip per architecture (the program,
 # LICENSE and a read-me) and one installer with a Start-menu entry and an
 # uninstaller. The same commit gives the same bytes, whatever the build
-# folder and the files' times.
+# folder and the files' times. With --bench, the benchmarks of the Windows
+# program run in full (their figures in the README), not only briefly.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
@@ -21,22 +22,23 @@ install_windows_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
     fi
-    # The Linux program's list builds the check of the loops' machine code.
-    ensure_package_lists program windows
+    # The Linux program's lists build the check of the loops' machine code
+    # and the benchmark that runs the Windows programs.
+    ensure_package_lists program benchmarks windows
 }
 
-# The check of the loops' machine code is a Linux program; only it is
-# built of the Linux project.
-build_workloads_check() {
-    configure_project "$root/host" -DEXPENDTIME_BENCHMARKS=OFF
-    cmake --build "$root/host" --target tst_workloads --parallel "$(nproc)" >/dev/null
+# The check of the loops' machine code and the benchmark are Linux
+# programs; only they are built of the Linux project.
+build_host_tools() {
+    configure_project "$root/host" -DEXPENDTIME_BENCHMARKS=ON
+    cmake --build "$root/host" --target tst_workloads bench_expendtime --parallel "$(nproc)" >/dev/null
 }
 
 build_windows() {
     local arch
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== building for Windows on $arch"
-        configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" \
+        configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" -DEXPENDTIME_BENCHMARKS=ON \
                           -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
         cmake --build "$root/$arch" --parallel "$(nproc)"
     done
@@ -77,10 +79,12 @@ REG
     wineserver -w
 }
 
-# ctest under Wine: Wine's background processes hold the output pipes of
-# whatever started them, so a persistent server and one first process are
-# started before the tests and stopped after, else ctest waits on them.
-run_windows_tests() {
+# ctest and the benchmarks under Wine: Wine's background processes hold
+# the output pipes of whatever started them, so a persistent server and one
+# first process are started before and stopped after, else ctest waits on
+# them. The benchmarks run briefly, so that they keep working, or in full
+# with --bench.
+run_under_wine() {
     start_virtual_display
     setup_wine_prefix
     wineserver -p
@@ -89,6 +93,11 @@ run_windows_tests() {
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== the tests on Windows, $arch, under Wine"
         ctest --test-dir "$root/$arch" --output-on-failure --timeout 300 || failed=1
+    done
+    for arch in "${ARCHITECTURES[@]}"; do
+        echo "== the benchmarks of the Windows program, $arch, under Wine"
+        "$root/host/bench/bench_expendtime" --windows "$root/$arch" --benchmark_filter=windows \
+            "${bench_options[@]}" || failed=1
     done
     wineserver -k
     return "$failed"
@@ -127,9 +136,13 @@ make_downloads() {
 
 # Sourced (by scripts/screenshot-windows.sh), it only defines its steps.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    bench_options=(--short)
+    if [ "${1:-}" = "--bench" ]; then
+        bench_options=()
+    fi
     install_windows_packages
-    build_workloads_check
+    build_host_tools
     build_windows
-    run_windows_tests
+    run_under_wine
     make_downloads
 fi
