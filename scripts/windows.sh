@@ -34,13 +34,15 @@ build_host_tools() {
     cmake --build "$root/host" --target tst_workloads bench_expendtime --parallel "$(nproc)" >/dev/null
 }
 
+# Both architectures, everything or only the targets given.
 build_windows() {
-    local arch
+    local arch targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== building for Windows on $arch"
-        configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" -DEXPENDTIME_BENCHMARKS=ON \
-                          -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
-        cmake --build "$root/$arch" --parallel "$(nproc)"
+        configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" \
+                          -DEXPENDTIME_BENCHMARKS=ON -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
+        cmake --build "$root/$arch" --parallel "$(nproc)" "${targets[@]}"
     done
 }
 
@@ -94,12 +96,42 @@ run_under_wine() {
         echo "== the tests on Windows, $arch, under Wine"
         ctest --test-dir "$root/$arch" --output-on-failure --timeout 300 || failed=1
     done
+    test_installer || failed=1
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== the benchmarks of the Windows program, $arch, under Wine"
         "$root/host/bench/bench_expendtime" --windows "$root/$arch" --benchmark_filter=windows \
             "${bench_options[@]}" || failed=1
     done
     wineserver -k
+    return "$failed"
+}
+
+# The installer, silent, on the 64-bit Wine prefix: the 64-bit program in
+# Program Files, the Start-menu entry, the uninstaller's entry; then the
+# uninstaller takes all of it away again. It runs a copy of itself and
+# returns at once, so its work is waited for.
+test_installer() {
+    echo "== the installer under Wine"
+    local folder="$WINEPREFIX/drive_c/Program Files/ExpendTime"
+    local entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ExpendTime.lnk"
+    local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ExpendTime'
+    local setup _ failed=0
+    setup=$(echo "$root"/dist/*-setup.exe)
+    wine "$setup" /S
+    cmp "$folder/expendtime.exe" "$root/stage/installer/x86_64/expendtime.exe" || failed=1
+    [ -f "$folder/LICENSE" ] && [ -f "$folder/README.txt" ] && [ -f "$folder/uninstall.exe" ] || failed=1
+    [ -f "$entry" ] || { echo "FAILED: no Start-menu entry" >&2; failed=1; }
+    wine reg query "$key" /v UninstallString /reg:64 >/dev/null 2>&1 || { echo "FAILED: no uninstall entry" >&2; failed=1; }
+    wine "$folder/uninstall.exe" /S
+    for _ in $(seq 100); do
+        [ -e "$folder" ] || [ -e "$entry" ] || break
+        sleep 0.2
+    done
+    if [ -e "$folder" ] || [ -e "$entry" ] || wine reg query "$key" /reg:64 >/dev/null 2>&1; then
+        echo "FAILED: the uninstaller left the program, its entry or its key behind" >&2
+        failed=1
+    fi
+    [ "$failed" -eq 0 ] && echo "Installed, found and uninstalled."
     return "$failed"
 }
 
@@ -115,7 +147,8 @@ make_downloads() {
     mkdir -p "$dist"
     for arch in "${ARCHITECTURES[@]}"; do
         local folder=$stage/$arch/ExpendTime-$version-$arch
-        cmake --install "$root/$arch" --prefix "$folder" --strip >/dev/null
+        # strip stamps the program's header with the time it is given.
+        SOURCE_DATE_EPOCH=$epoch cmake --install "$root/$arch" --prefix "$folder" --strip >/dev/null
         chmod -R u=rwX,go=rX "$stage/$arch"
         find "$stage/$arch" -exec touch -h -d "@$epoch" {} +
         # zip writes local times: UTC, so that the zone of the build
@@ -134,15 +167,44 @@ make_downloads() {
     (cd "$dist" && sha256sum -- *)
 }
 
+# The same downloads from a second build of the same sources in another
+# folder, their files dated otherwise and made under another umask.
+check_reproducible() {
+    local elsewhere
+    elsewhere=$(mktemp -d)/another-folder
+    mkdir -p "$elsewhere"
+    (cd "$PROJECT_DIR" && git ls-files -z | xargs -0 cp --parents -t "$elsewhere")
+    find "$elsewhere" -type f -exec touch -d "2001-02-03 04:05:06" {} +
+    echo "== the downloads again, built in $elsewhere"
+    (umask 077 && bash "$elsewhere/scripts/windows.sh" --downloads-only >/dev/null)
+    local file failed=0
+    for file in "$root"/dist/*; do
+        if ! cmp "$file" "$elsewhere/build-windows/dist/${file##*/}"; then
+            echo "FAILED: ${file##*/} is not the same from another folder" >&2
+            failed=1
+        fi
+    done
+    rm -rf "${elsewhere%/*}"
+    [ "$failed" -eq 0 ] && echo "The downloads came out the same bytes."
+    return "$failed"
+}
+
 # Sourced (by scripts/screenshot-windows.sh), it only defines its steps.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     bench_options=(--short)
-    if [ "${1:-}" = "--bench" ]; then
-        bench_options=()
-    fi
+    case "${1:-}" in
+        --bench) bench_options=() ;;
+        # The build and the downloads only, for check_reproducible.
+        --downloads-only)
+            build_windows expendtime
+            make_downloads
+            exit 0
+            ;;
+    esac
     install_windows_packages
     build_host_tools
     build_windows
-    run_under_wine
     make_downloads
+    run_under_wine
+    check_reproducible
 fi
