@@ -1,17 +1,35 @@
 # A private virtual X display for the calling script, with helpers to run
 # the program on it as a person would. Sourced by the scripts that need one;
-# everything started here is stopped when the script exits.
+# everything started here is stopped when the script exits. Needs the
+# virtual-display package list, and the demonstration list for the window
+# manager, clicks and pictures.
+
+# Makes the script's exit stop the display: stop_virtual_display runs
+# first in the EXIT trap, then what the caller had there. A signal with no
+# trap of the caller's ends the script through its EXIT trap, taking the
+# servers with it; a caller's own trap for it stays. A caller that sets
+# its EXIT trap later calls stop_virtual_display in it itself.
+own_exit_trap() {
+    [ -z "${VIRTUAL_DISPLAY_TRAPPED:-}" ] || return 0
+    VIRTUAL_DISPLAY_TRAPPED=yes
+    local previous
+    previous=$(trap -p EXIT)
+    # trap -p prints "trap -- 'command' EXIT", quoted for the shell.
+    eval "set -- $previous"
+    trap "stop_virtual_display${3:+; $3}" EXIT
+    local signal status
+    for signal in HUP:129 INT:130 TERM:143; do
+        status=${signal#*:}
+        signal=${signal%:*}
+        [ -n "$(trap -p "$signal")" ] || trap "exit $status" "$signal"
+    done
+}
 
 # Starts Xvfb on a display number it picks free itself, waits until it
 # accepts a connection, and exports DISPLAY. A failed start is shown and
 # tried once more on a fresh display.
 start_virtual_display() {
-    trap stop_virtual_display EXIT
-    # A script stopped by a signal leaves through the EXIT trap as well,
-    # and takes its servers with it.
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    own_exit_trap
     VIRTUAL_DISPLAY_SCREEN=${1:-1024x768x24}
     start_x_server && return 0
     echo "Trying once more on a fresh display." >&2
@@ -70,14 +88,21 @@ start_openbox() {
     return 1
 }
 
+# Stops the window manager and the display, whatever their state or exit
+# status, and removes the display's folder; safe under set -e and when
+# nothing runs.
 stop_virtual_display() {
     local pid
     for pid in "${WINDOW_MANAGER_PID:-}" "${VIRTUAL_DISPLAY_PID:-}"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     WINDOW_MANAGER_PID=
     VIRTUAL_DISPLAY_PID=
-    rm -rf "${VIRTUAL_DISPLAY_DIR:-}"
+    [ -z "${VIRTUAL_DISPLAY_DIR:-}" ] || rm -rf "$VIRTUAL_DISPLAY_DIR"
+    VIRTUAL_DISPLAY_DIR=
+    return 0
 }
 
 # The id of the visible window with exactly this title, waiting for it up

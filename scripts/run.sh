@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds the program alone and starts it. Without a
-# display to open a window on, it shows what the program does on a virtual
-# one instead and saves a picture of it. EXPENDTIME_PROGRAM names a program
+# Installs what the program needs, builds the program alone and starts
+# it. Without a display to open a window on, it shows what the program does
+# on a virtual one instead and saves a picture of it. EXPENDTIME_PROGRAM names a program
 # built already: then nothing is installed or built.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${EXPENDTIME_BUILD_DIR:-$PROJECT_DIR/build}
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 
+display_here=
+lists=(program)
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    display_here=yes
+else
+    lists+=(virtual-display demonstration)
+fi
+
 program=${EXPENDTIME_PROGRAM:-}
 if [ -z "$program" ]; then
-    ensure_package_lists program
+    ensure_package_lists "${lists[@]}"
     source "$PROJECT_DIR/scripts/lib/build.sh"
     build_program "$BUILD_DIR"
     program=$BUILD_DIR/src/expendtime
 fi
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    exec "$program" "$@"
-fi
+[ -z "$display_here" ] || exec "$program" "$@"
 
 echo "There is no display here to open the window on (DISPLAY is not set)."
 echo "Running the program on a virtual display instead, clicking its three buttons..."
-[ -n "${EXPENDTIME_PROGRAM:-}" ] || ensure_package_lists virtual-display demonstration
 source "$PROJECT_DIR/scripts/display.sh"
 picture=$BUILD_DIR/screenshot.png
 demonstrate_program "$program" "$picture"

@@ -22,6 +22,7 @@ object Form1: TForm1
     Width = 12
     Height = 13
     Caption = '...'
+    FocusControl = Button1
   end
   object Label2: TLabel
     Left = 144
@@ -29,6 +30,7 @@ object Form1: TForm1
     Width = 12
     Height = 13
     Caption = '...'
+    FocusControl = Button2
   end
   object Label3: TLabel
     Left = 144
@@ -36,6 +38,7 @@ object Form1: TForm1
     Width = 12
     Height = 13
     Caption = '...'
+    FocusControl = Button3
   end
   object Button1: TButton
     Left = 6

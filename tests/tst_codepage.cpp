@@ -6,6 +6,7 @@
 
 #include "vcl/CodePage.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -48,6 +49,8 @@ int main()
         {"a lead byte before ASCII keeps it", "\xa1\x30", u"\uFFFD" "0", "\xef\xbf\xbd" "0"},
         // The bad lead's second byte is read again, here as a lead itself.
         {"a user-defined row is not mapped", "\xc9\xa1 ", u"\uFFFD\uFFFD ", "\xef\xbf\xbd\xef\xbf\xbd "},
+        // glibc takes both bytes of this bad pair before it says so.
+        {"a bad pair is two bad bytes", "\xa2\xe8 ", u"\uFFFD\uFFFD ", "\xef\xbf\xbd\xef\xbf\xbd "},
         {"two bad bytes, two replacements", "\x80\xff", u"\uFFFD\uFFFD", "\xef\xbf\xbd\xef\xbf\xbd"},
     };
     for (const Row& Row : Rows)
@@ -61,5 +64,29 @@ int main()
                 return "UTF-8 " + Listed(Utf8, "%02X") + ", not " + Listed(Row.Utf8, "%02X");
             return std::string();
         });
+
+    // Every pair of bytes with a high first byte, each on its own: a digest
+    // of what glibc's iconv makes of them, so that Windows' table, asked
+    // with the rules above, is seen to give the same characters for the
+    // whole code page (without them, the 188 user-defined pairs differ).
+    Case("every pair of bytes reads as iconv reads it", [] {
+        std::uint64_t Digest = 0xcbf29ce484222325;  // FNV-1a
+        const auto Mix = [&Digest](char16_t Unit) {
+            for (const int Shift : {0, 8}) {
+                Digest ^= static_cast<std::uint64_t>(Unit >> Shift & 0xFF);
+                Digest *= 0x100000001b3;
+            }
+        };
+        for (int First = 0x80; First <= 0xFF; ++First)
+            for (int Second = 0; Second <= 0xFF; ++Second) {
+                const char Pair[2] = {static_cast<char>(First), static_cast<char>(Second)};
+                for (const char16_t Unit : UTF16Encode(AnsiString(Pair, 2)))
+                    Mix(Unit);
+                Mix(0xFFFF);  // the end of one pair's characters
+            }
+        constexpr std::uint64_t Expected = 0x5006ae87e6301c3d;
+        return Digest == Expected ? std::string() : Text("digest %016llx", static_cast<unsigned long long>(Digest));
+    });
+
     return Finish();
 }

@@ -54,6 +54,14 @@ std::unique_ptr<TSmallForm> SmallForm(const char* Description)
     return Form;
 }
 
+// The small form whose label has one line of its own.
+QByteArray WithLabelLine(const char* Line)
+{
+    return QByteArray("object SmallForm: TSmallForm\n  object Label1: TLabel\n    ") + Line +
+           "\n  end\n  object Button1: TButton\n  end\n  object Button2: TButton\n  end\n"
+           "  object Button3: TButton\n  end\nend\n";
+}
+
 }  // namespace
 
 // What the layer's controls do between the class files and the window
@@ -131,6 +139,19 @@ end
   end
 end
 )") << QByteArray("Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist");
+        QTest::newRow("focus control not there") << WithLabelLine("FocusControl = Button9")
+                                         << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Button9");
+        QTest::newRow("focus control of itself") << WithLabelLine("FocusControl = Label1")
+                                         << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Label1");
+        QTest::newRow("focus control not a name") << WithLabelLine("FocusControl = 'Button1'")
+                                         << QByteArray("Line 3: Error reading Label1.FocusControl: Invalid property value");
+    }
+
+    // A label names the control it speaks for, described before or after it.
+    void focusControlIsBoundByName()
+    {
+        const auto Form = SmallForm(WithLabelLine("FocusControl = Button2").constData());
+        QCOMPARE(Form->Label1->FocusControl(), Form->Button2);
     }
 
     void faultyProperty()

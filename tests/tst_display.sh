@@ -3,8 +3,9 @@
 # oracle tells a wrong status, a signal and a hang from the status
 # expected; a virtual display or window manager that fails to start is
 # shown and started once more; the window manager is waited for until it
-# has finished starting; and a script stopped by a signal takes its
-# servers with it.
+# has finished starting; the stop works under set -e whatever the server's
+# exit status and leaves no folder; the caller's traps are kept; and a
+# script stopped by a signal takes its servers with it.
 set -euo pipefail
 display_helpers=$(cd "$(dirname "$0")/../scripts" && pwd)/display.sh
 source "$display_helpers"
@@ -65,6 +66,43 @@ output=$(PATH="$work/bin:$PATH" bash -c "source '$display_helpers'
 grep -qx started <<<"$output" || fail "start_window_manager returned while openbox was still starting"
 rm -rf "$work"
 echo "PASS: the window manager is waited for until it has finished starting"
+
+# A display server as it may end when stopped, stood in for by a shell:
+# "what it does on SIGTERM".
+while IFS= read -r server; do
+    folder=$(mktemp -d)
+    cat >"$folder/server" <<SERVER
+$server
+SERVER
+    output=$(bash -euo pipefail -c "source '$display_helpers'
+        bash '$folder/server' >/dev/null 2>&1 &
+        VIRTUAL_DISPLAY_PID=\$! VIRTUAL_DISPLAY_DIR='$folder'
+        sleep 0.3
+        stop_virtual_display
+        echo stopped" 2>&1) || true
+    [ "$output" = stopped ] || { rm -rf "$folder"; fail "with a server that does '$server', set -e ended the stop: $output"; }
+    [ ! -e "$folder" ] || { rm -rf "$folder"; fail "with a server that does '$server', the folder stayed"; }
+done <<'ROWS'
+trap 'kill $!; exit 1' TERM; sleep 30 & wait
+trap 'kill $!; exit 0' TERM; sleep 30 & wait
+exit 3
+sleep 30
+ROWS
+echo "PASS: the stop goes on under set -e and removes the folder, whatever the server's status"
+
+# The caller's own traps, set before the display starts.
+output=$(bash -euo pipefail -c "source '$display_helpers'
+    trap 'echo caller-exit' EXIT
+    trap 'echo caller-int' INT
+    start_virtual_display
+    start_virtual_display
+    echo \$VIRTUAL_DISPLAY_DIR
+    trap -p INT" 2>&1) || fail "the display did not start: $output"
+folder=$(sed -n 1p <<<"$output")
+[ -n "$folder" ] && [ ! -e "$folder" ] || fail "the display's folder $folder stayed with the caller's EXIT trap"
+grep -qx caller-exit <<<"$output" || fail "the caller's EXIT trap did not run: $output"
+grep -q "echo caller-int" <<<"$output" || fail "the caller's INT trap was replaced: $output"
+echo "PASS: the caller's EXIT and INT traps are kept, the display stopped before the caller's EXIT trap"
 
 for signal in TERM INT HUP; do
     servers=$(mktemp)

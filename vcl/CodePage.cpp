@@ -2,9 +2,27 @@
 
 #include "vcl/system/CodePage949.h"
 
+// ASCII stands for itself; 0x81 to 0xFE lead a pair. A byte that starts no
+// character, or a lead byte whose pair the code page does not have or that
+// the text cuts short, is one replacement character, and the conversion
+// goes on with the byte after it.
 std::u16string UTF16Encode(const AnsiString& Text)
 {
-    return DecodeCodePage949(Text.c_str(), static_cast<std::size_t>(Text.Length()));
+    const char* Bytes = Text.c_str();
+    const std::size_t Length = static_cast<std::size_t>(Text.Length());
+    std::u16string Result;
+    Result.reserve(Length);
+    for (std::size_t Index = 0; Index < Length; ++Index) {
+        const unsigned char Byte = static_cast<unsigned char>(Bytes[Index]);
+        char16_t Character = u'\uFFFD';
+        if (Byte < 0x80)
+            Character = Byte;
+        else if (Byte > 0x80 && Byte < 0xFF && Index + 1 < Length &&
+                 DecodeCodePage949Character(Bytes + Index, 2, Character))
+            ++Index;
+        Result += Character;
+    }
+    return Result;
 }
 
 std::string UTF8Encode(const AnsiString& Text)

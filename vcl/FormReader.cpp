@@ -40,8 +40,15 @@ public:
         for (const TPublishedField& Field : Published.Fields)
             if (!Bound.count(Field.Name.c_str()))
                 Fail(Description, AnsiString("no control in the description for the field ") + Field.Name);
-        for (TComponent* Child : Children)
-            Child->Loaded();
+        // A component resolves what it names of the others as it is
+        // loaded; what it cannot is an error at its object's line.
+        for (std::size_t Index = 0; Index < Children.size(); ++Index) {
+            try {
+                Children[Index]->Loaded();
+            } catch (const EReadError& E) {
+                throw EReadError(AtLine(Description.Children[Index].Line, E.Message));
+            }
+        }
         Root.Loaded();
     }
 

@@ -40,6 +40,14 @@ public:
     virtual TPeerSize FittingSize() const = 0;
 };
 
+class TLabelPeer : public TControlPeer {
+public:
+    // The control whose result the label shows (nullptr for none): a
+    // screen reader is told of the pair, and hears the label's text when
+    // it reads that control.
+    virtual void SetFocusControl(TControlPeer* Control) = 0;
+};
+
 class TButtonPeer : public TControlPeer {
 public:
     TPeerEvent OnClick;
@@ -80,7 +88,7 @@ public:
 
 // Each raises Exception when no window system is open yet.
 std::unique_ptr<TFormPeer> NewFormPeer();
-std::unique_ptr<TControlPeer> NewLabelPeer();
+std::unique_ptr<TLabelPeer> NewLabelPeer();
 std::unique_ptr<TButtonPeer> NewButtonPeer();
 
 std::unique_ptr<TApplicationPeer> NewApplicationPeer();

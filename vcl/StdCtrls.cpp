@@ -18,10 +18,23 @@ void TLabel::SetAutoSize(bool Value)
     AdjustBounds();
 }
 
+TLabelPeer& TLabel::LabelPeer() { return static_cast<TLabelPeer&>(Peer()); }
+
+void TLabel::SetFocusControl(TControl* Value)
+{
+    FFocusControl = Value;
+    LabelPeer().SetFocusControl(Value ? &Value->Peer() : nullptr);
+}
+
 bool TLabel::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
     if (PropertyName == "AutoSize") {
         SetAutoSize(Value.AsBoolean());
+        return true;
+    }
+    if (PropertyName == "FocusControl") {
+        // Controls described after the label are not there yet.
+        FFocusControlName = Value.AsIdentifier();
         return true;
     }
     return TControl::ReadProperty(PropertyName, Value);
@@ -30,6 +43,13 @@ bool TLabel::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& 
 void TLabel::Loaded()
 {
     TControl::Loaded();
+    if (!FFocusControlName.IsEmpty()) {
+        auto* Control = Owner() ? dynamic_cast<TControl*>(Owner()->FindComponent(FFocusControlName)) : nullptr;
+        if (!Control || Control == this)
+            throw EReadError(AnsiString("Error reading ") + Name() + ".FocusControl: no control named " +
+                             FFocusControlName);
+        SetFocusControl(Control);
+    }
     AdjustBounds();
 }
 

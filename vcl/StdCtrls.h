@@ -2,14 +2,20 @@
 
 #include "vcl/Controls.h"
 
+class TLabelPeer;
+
 // Static text; it takes no focus. With AutoSize on, as it is by default,
 // the label fits itself to its caption whenever the caption changes, its
-// left and top fixed.
+// left and top fixed. Its FocusControl, a control of the same window
+// named in the description, is the control the label speaks for: a
+// screen reader hears the label's text with that control.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
 
     void SetAutoSize(bool Value);
+    TControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TControl* Value);
 
     bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
     void Loaded() override;
@@ -20,7 +26,11 @@ protected:
 private:
     void AdjustBounds();
 
+    TLabelPeer& LabelPeer();
+
     bool FAutoSize = true;
+    AnsiString FFocusControlName;  // as read, until the whole window is
+    TControl* FFocusControl = nullptr;
 };
 
 // A push button: it takes the keyboard focus, and a click, Space or Enter

@@ -39,10 +39,17 @@ package_list() {
     done
 }
 
-# Installs what is missing of the lists named as arguments.
+# Installs what is missing of the lists named as arguments: each script
+# calls it once, with every list it needs. With EXPENDTIME_INSTALL_ONLY
+# set, the script ends there, so that a machine can be made ready while it
+# is online and the script run later without a network.
 ensure_package_lists() {
     local packages
     packages=$(package_list "$@") || return 1
     # shellcheck disable=SC2086 # one package a word
     ensure_packages $packages
+    if [ -n "${EXPENDTIME_INSTALL_ONLY:-}" ]; then
+        echo "Installed what $(basename "$0") needs (lists: $*); EXPENDTIME_INSTALL_ONLY is set, so it ends here."
+        exit 0
+    fi
 }

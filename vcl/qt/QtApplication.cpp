@@ -1,4 +1,5 @@
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtStdCtrls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -259,6 +260,7 @@ public:
                                                     .arg(QGuiApplication::platformName()));
         }
         WatchForLostWindows(Argc > 0 ? Argv[0] : "");
+        InstallAccessibility();
         // The main window ends the run, not the last window to close.
         QApplication::setQuitOnLastWindowClosed(false);
         // Windows show the application's icon.

@@ -1,44 +1,62 @@
+#include "vcl/qt/QtStdCtrls.h"
+
 #include "vcl/qt/QtPeer.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
+
+QtLabel* QtLabel::SpeakingFor(const QWidget* Control)
+{
+    if (!Control || !Control->parentWidget())
+        return nullptr;
+    for (QtLabel* Label : Control->parentWidget()->findChildren<QtLabel*>(Qt::FindDirectChildrenOnly))
+        if (Label->FocusControl == Control)
+            return Label;
+    return nullptr;
+}
+
+void QtPushButton::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->isAutoRepeat() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
+        Event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(Event);
+}
 
 namespace {
 
-class QtLabelPeer final : public QtWidgetPeer<TControlPeer> {
+class QtLabelPeer final : public QtWidgetPeer<TLabelPeer> {
 public:
-    QtLabelPeer() : QtWidgetPeer(new QLabel)
+    QtLabelPeer() : QtWidgetPeer(new QtLabel)
     {
         // Captions are plain text: a result or message never turns into markup.
         Label()->setTextFormat(Qt::PlainText);
         Label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    void SetCaption(const AnsiString& Caption) override { Label()->setText(ToQString(Caption)); }
+    void SetCaption(const AnsiString& Caption) override
+    {
+        Label()->setText(ToQString(Caption));
+        // What the control it speaks for says to a screen reader changed.
+        if (Label()->FocusControl) {
+            QAccessibleEvent Changed(Label()->FocusControl.data(), QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&Changed);
+        }
+    }
+
+    void SetFocusControl(TControlPeer* Control) override
+    {
+        Label()->FocusControl = Control ? WidgetOfPeer(*Control) : nullptr;
+    }
 
 private:
-    QLabel* Label() const { return static_cast<QLabel*>(Widget.data()); }
-};
-
-// Qt's button clicks again on every repeat of a held Enter, each click
-// a whole measurement queued behind the last; a held key is one press,
-// as it is for Space.
-class PushButton final : public QPushButton {
-protected:
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        if (Event->isAutoRepeat() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
-            Event->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(Event);
-    }
+    QtLabel* Label() const { return static_cast<QtLabel*>(Widget.data()); }
 };
 
 class QtButtonPeer final : public QtWidgetPeer<TButtonPeer> {
 public:
-    QtButtonPeer() : QtWidgetPeer(new PushButton)
+    QtButtonPeer() : QtWidgetPeer(new QtPushButton)
     {
         // Enter presses the focused button, as on the platform, not only Space.
         Button()->setAutoDefault(true);
@@ -53,7 +71,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TControlPeer> NewLabelPeer()
+std::unique_ptr<TLabelPeer> NewLabelPeer()
 {
     RequireInitializedApplication();
     return std::make_unique<QtLabelPeer>();

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
-// CP949 bytes as UTF-16. A byte that starts no character, or a lead byte
-// whose character is cut short or not in the code page, becomes one U+FFFD,
-// and the conversion goes on with the byte after it.
-std::u16string DecodeCodePage949(const char* Bytes, std::size_t Length);
+// One character of the code page CP949, of one or two bytes, as UTF-16:
+// false where the code page has none for these bytes. Each system asks its
+// own table (iconv, or Windows' code page 949); the text around is split
+// into characters in one place for both (vcl/CodePage.cpp), so that a bad
+// byte is handled alike everywhere.
+bool DecodeCodePage949Character(const char* Bytes, std::size_t Length, char16_t& Character);

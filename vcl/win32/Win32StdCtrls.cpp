@@ -13,11 +13,15 @@ HWND NewControlWindow(const wchar_t* ClassName, DWORD Style)
                            nullptr);
 }
 
-class Win32LabelPeer final : public Win32WindowPeer<TControlPeer> {
+class Win32LabelPeer final : public Win32WindowPeer<TLabelPeer> {
 public:
     // Captions are plain text: an ampersand is shown, never taken as a
     // mnemonic, and the line never wraps.
     Win32LabelPeer() : Win32WindowPeer(NewControlWindow(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
+
+    // Not told to Windows screen readers yet: they read the label's own
+    // text, and the button's.
+    void SetFocusControl(TControlPeer*) override {}
 };
 
 class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32Clickable {
@@ -29,7 +33,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<TControlPeer> NewLabelPeer()
+std::unique_ptr<TLabelPeer> NewLabelPeer()
 {
     RequireInitializedApplication();
     return std::make_unique<Win32LabelPeer>();

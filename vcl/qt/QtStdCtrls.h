@@ -1,0 +1,29 @@
+#pragma once
+
+// The widgets of the backend's labels and buttons, for its own files.
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+// A label that may speak for another widget, its focus control.
+class QtLabel final : public QLabel {
+public:
+    QPointer<QWidget> FocusControl;
+
+    // The label of the window that speaks for Control, if any.
+    static QtLabel* SpeakingFor(const QWidget* Control);
+};
+
+// Qt's button clicks again on every repeat of a held Enter, each click
+// a whole measurement queued behind the last; a held key is one press,
+// as it is for Space.
+class QtPushButton final : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+};
+
+// Screen readers see the window as a frame named by its title, each label
+// with its text, and each button with the text of the label that speaks
+// for it.
+void InstallAccessibility();
