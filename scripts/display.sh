@@ -159,28 +159,61 @@ click_in_window() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# The window description the layout is read from, the one the program
+# carries.
+WINDOW_DESCRIPTION=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)/unitAppMain.dfm
+
+# A control's place in the window, in the window's own pixels, as the
+# window description gives it: "left top width height". Fails, saying so,
+# for a name the description does not hold.
+control_box() {
+    awk -v name="$1" '
+        $1 == "object" { inside = ($2 == name ":"); next }
+        inside && $1 == "end" { exit }
+        inside && $2 == "=" && $1 ~ /^(Left|Top|Width|Height)$/ { place[$1] = $3 }
+        END {
+            if (!("Left" in place && "Top" in place && "Width" in place && "Height" in place)) exit 1
+            print place["Left"], place["Top"], place["Width"], place["Height"]
+        }' "$WINDOW_DESCRIPTION" ||
+        { echo "the window description has no control $1 with a place" >&2; return 1; }
+}
+
+# Clicks the middle of the control of this name.
+click_control() {
+    local left top width height
+    read -r left top width height < <(control_box "$2") || return 1
+    click_in_window "$1" $((left + width / 2)) $((top + height / 2))
+}
+
 # How dark a strip of the screen is, on a scale of 0 (white) to 1 (black).
 screen_darkness() {
     import -window root -crop "$3x$4+$1+$2" +repage -colorspace Gray -format "%[fx:1-mean]" info:
 }
 
 # Clicks the three measurement buttons at their places and waits, up to 20
-# seconds, until each result label's strip has changed from "...".
+# seconds, until each result label's strip (right of the "..." it shows
+# before its first result) has changed.
 click_through_measurements() {
     local window=$1 x y _
     read -r x y _ < <(settled_window_geometry "$window")
-    local rows=(15 48 81) before=() row
-    for row in "${rows[@]}"; do
-        before+=("$(screen_darkness $((x + 170)) $((y + row)) 200 13)")
+    local strips=() before=() index left top width height
+    for index in 1 2 3; do
+        read -r left top width height < <(control_box "Label$index") || return 1
+        strips+=("$((x + left + width + 14)) $((y + top)) 200 $height")
     done
-    click_in_window "$window" 68 21
-    click_in_window "$window" 68 54
-    click_in_window "$window" 68 87
-    local index changed
+    for index in 0 1 2; do
+        # shellcheck disable=SC2086 # the strip's four numbers
+        before+=("$(screen_darkness ${strips[index]})")
+    done
+    for index in 1 2 3; do
+        click_control "$window" "Button$index" || return 1
+    done
+    local changed
     for _ in $(seq 100); do
         changed=0
         for index in 0 1 2; do
-            [ "$(screen_darkness $((x + 170)) $((y + rows[index])) 200 13)" != "${before[index]}" ] &&
+            # shellcheck disable=SC2086 # the strip's four numbers
+            [ "$(screen_darkness ${strips[index]})" != "${before[index]}" ] &&
                 changed=$((changed + 1))
         done
         [ "$changed" -eq 3 ] && return 0
@@ -226,7 +259,7 @@ demonstrate_program() {
     rm -f "$picture"
     { save_window_picture "$window" "$picture" && [ -s "$picture" ]; } ||
         { abandon_demonstration "$pid" "no picture of the window was saved"; return 1; }
-    click_in_window "$window" 355 147
+    click_control "$window" Button4
     expect_exit_status "$pid" 0 >&2 || return 1
     stop_virtual_display
 }

@@ -12,15 +12,14 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 
 constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
 
-// Enough tries that one of them escapes a preemption, a page fault or a
-// first call's binding, few enough to cost only microseconds.
-constexpr int BracketTries = 5;
-
-// Counts wrap around; their difference is taken modulo 2^64.
-std::int64_t TickDifference(std::int64_t Later, std::int64_t Earlier)
-{
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(Later) - static_cast<std::uint64_t>(Earlier));
-}
+// The system's counter, reference clock and sleep, inlined into the
+// brackets so that nothing but the clock's reading lies between each
+// bracket's counter readings.
+struct SystemReadings {
+    [[gnu::always_inline]] std::int64_t Counter() { return ReadCycleCounter(); }
+    [[gnu::always_inline]] bool Clock(std::int64_t& Nanoseconds) { return ReadReferenceClock(Nanoseconds); }
+    void Sleep(std::uint32_t Milliseconds) { ::Sleep(Milliseconds); }
+};
 
 // Value * Factor / Divisor, rounded to nearest, exact for any 64-bit
 // operands whose quotient fits: the product is formed in 128 bits from
@@ -53,27 +52,6 @@ std::uint64_t ScaleRounded(std::uint64_t Value, std::uint64_t Factor, std::uint6
 
 }  // namespace
 
-ClockBracket TightestBracket()
-{
-    ClockBracket Best;
-    for (int Try = 0; Try < BracketTries; ++Try) {
-        ClockBracket Bracket;
-        Bracket.TicksBefore = ReadCycleCounter();
-        Bracket.ClockRead = ReadReferenceClock(Bracket.Nanoseconds);
-        Bracket.TicksAfter = ReadCycleCounter();
-        if (!Bracket.ClockRead)
-            return Bracket;
-        // A gap that came out negative (the thread moved to a core whose
-        // counter is behind) counts as the widest.
-        const auto Gap = [](const ClockBracket& B) {
-            return static_cast<std::uint64_t>(TickDifference(B.TicksAfter, B.TicksBefore));
-        };
-        if (Try == 0 || Gap(Bracket) < Gap(Best))
-            Best = Bracket;
-    }
-    return Best;
-}
-
 std::int64_t TicksInOneSecond(const ClockBracket& First, const ClockBracket& Last)
 {
     const std::int64_t Nanoseconds = Last.Nanoseconds - First.Nanoseconds;
@@ -94,10 +72,8 @@ std::int64_t TicksInOneSecond(const ClockBracket& First, const ClockBracket& Las
 std::int64_t ExpendTime::Calibrate()
 {
     TicksPerSecond = 0;
-    const ClockBracket Before = TightestBracket();
-    Sleep(1000);
-    const ClockBracket After = TightestBracket();
-    TicksPerSecond = TicksInOneSecond(Before, After);
+    SystemReadings Read;
+    TicksPerSecond = CalibrateWith(Read);
     return TicksPerSecond;
 }
 

@@ -53,7 +53,7 @@ echo "PASS: Form1 maps after the calibration, 430x205 with its frame, centred"
 click_through_measurements "$window" || fail "the measurements did not show"
 save_window_picture "$window" "$screenshots/desktop.png"
 echo "PASS: the three measurements show (screenshot: $screenshots/desktop.png)"
-click_in_window "$window" 355 147
+click_control "$window" Button4
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the Close button ends the program with status 0"
 
@@ -75,6 +75,6 @@ pid=$!
 window=$(wait_for_window Asked) || fail "the window did not take the title asked for"
 read -r _ _ width height < <(settled_window_geometry "$window")
 [ "${width}x$height" = "600x300" ] || fail "size ${width}x$height, expected the 600x300 asked for"
-click_in_window "$window" 355 147
+click_control "$window" Button4
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: Qt's -qwindowgeometry and -qwindowtitle are honoured"

@@ -104,6 +104,12 @@ grep -qx caller-exit <<<"$output" || fail "the caller's EXIT trap did not run: $
 grep -q "echo caller-int" <<<"$output" || fail "the caller's INT trap was replaced: $output"
 echo "PASS: the caller's EXIT and INT traps are kept, the display stopped before the caller's EXIT trap"
 
+# The layout's one source: a name the window description lacks is an
+# error, not a click at some default place.
+if output=$(control_box Button9 2>&1); then fail "control_box gave a place for a control the description lacks: $output"; fi
+grep -q "has no control Button9" <<<"$output" || fail "control_box said: $output"
+echo "PASS: a control the window description lacks has no place"
+
 for signal in TERM INT HUP; do
     servers=$(mktemp)
     # A background job of a script starts with SIGINT ignored; a command

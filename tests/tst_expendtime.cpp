@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +83,60 @@ std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64
         return Text("%lld ticks per second, %.3Le off the rate counted across it (%.3Lf s)",
                     static_cast<long long>(Meter.TicksPerSecond), Error, Took);
     return {};
+}
+
+// Readings handed to the calibration instead of the system's: the tries'
+// brackets in the order they are to be read, those before the sleep and
+// then those after it. It notes where the sleep came and whether the
+// calibration read beyond the script.
+class ScriptedReadings {
+public:
+    explicit ScriptedReadings(std::vector<ClockBracket> Tries) : Tries(std::move(Tries)) {}
+
+    std::int64_t Counter()
+    {
+        if (Next >= Tries.size()) {
+            ReadBeyond = true;
+            return 0;
+        }
+        InsideTry = !InsideTry;
+        return InsideTry ? Tries[Next].TicksBefore : Tries[Next++].TicksAfter;
+    }
+    bool Clock(std::int64_t& Nanoseconds)
+    {
+        if (Next >= Tries.size()) {
+            ReadBeyond = true;
+            return false;
+        }
+        Nanoseconds = Tries[Next].Nanoseconds;
+        return Tries[Next].ClockRead;
+    }
+    void Sleep(std::uint32_t Milliseconds)
+    {
+        SleptAfter = Next;
+        SleptFor = Milliseconds;
+    }
+
+    std::vector<ClockBracket> Tries;
+    std::size_t Next = 0;
+    bool InsideTry = false;
+    bool ReadBeyond = false;
+    std::size_t SleptAfter = 0;
+    std::uint32_t SleptFor = 0;
+};
+
+// A counter of 3 ticks a nanosecond. A tight try: its middle is where the
+// counter stood when the clock read Nanoseconds, its gap 20 ticks (or the
+// gap given).
+ClockBracket Tight(std::int64_t Nanoseconds, std::int64_t Gap = 20)
+{
+    return {3 * Nanoseconds - Gap / 2, Nanoseconds, 3 * Nanoseconds + Gap / 2, true};
+}
+
+// A try 40 ticks wide whose middle is 15 ticks late, as a wide try may be.
+ClockBracket Loose(std::int64_t Nanoseconds)
+{
+    return {3 * Nanoseconds - 5, Nanoseconds, 3 * Nanoseconds + 35, true};
 }
 
 std::string ExactlyEqual(double Actual, double Expected)
@@ -198,6 +253,61 @@ int main()
             const std::int64_t Ticks = TicksInOneSecond(Row.First, Row.Last);
             return Ticks == Row.TicksPerSecond ? std::string()
                                                : Text("%lld, not %lld", static_cast<long long>(Ticks),
+                                                      static_cast<long long>(Row.TicksPerSecond));
+        });
+
+    // The calibration handed scripted readings: which try of each end it
+    // must keep, and what it makes of them. The counter runs at exactly 3
+    // ticks a nanosecond wherever the script is true to it.
+    struct CalibrationRow {
+        const char* Name;
+        std::vector<ClockBracket> BeforeSleep, AfterSleep;
+        std::int64_t TicksPerSecond;
+    };
+    const std::int64_t Second = 1'000'000'000;
+    const CalibrationRow CalibrationRows[] = {
+        // A first call's binding: the counter's second reading comes 3000
+        // ticks late, and the middle with it.
+        {"a slow first try is not kept",
+         {{290, 100, 3310, true}, Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
+         {Tight(Second + 11000), Tight(Second + 12000), Tight(Second + 13000), Tight(Second + 14000), Tight(Second + 15000)},
+         3 * Second},
+        {"the tightest try, neither the first nor the last",
+         {Loose(1000), Loose(2000), Tight(3000, 10), Loose(4000), Loose(5000)},
+         {Loose(Second + 11000), Loose(Second + 12000), Loose(Second + 13000), Loose(Second + 14000),
+          Tight(Second + 15000, 10)},
+         3 * Second},
+        // The thread moved to a core whose counter is behind: the gap is
+        // negative, and the widest of all, however small it is signed.
+        {"a negative gap counts as the widest",
+         {Tight(1000), {3 * 2000 + 5000, 2000, 3 * 2000 + 1000, true}, Tight(3000), Tight(4000), Tight(5000)},
+         {Tight(Second + 11000), Tight(Second + 12000), {3 * (Second + 13000) - 1, Second + 13000, 3 * (Second + 13000) - 9000, true},
+          Tight(Second + 14000), Tight(Second + 15000)},
+         3 * Second},
+        // No clock to read: no more tries, and the plain count from the
+        // first end's second reading to the second end's first.
+        {"a failing clock ends the tries: the plain count",
+         {{100, 0, 110, false}},
+         {{3 * Second + 100, 0, 3 * Second + 120, false}},
+         3 * Second - 10},
+        {"a clock failing after the sleep: the plain count",
+         {Tight(1000), Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
+         {{3 * Second + 100, 0, 3 * Second + 120, false}},
+         3 * Second + 100 - 3010},
+    };
+    for (const CalibrationRow& Row : CalibrationRows)
+        Case(std::string("calibration with scripted readings: ") + Row.Name, [&Row] {
+            std::vector<ClockBracket> Tries = Row.BeforeSleep;
+            Tries.insert(Tries.end(), Row.AfterSleep.begin(), Row.AfterSleep.end());
+            ScriptedReadings Read(Tries);
+            const std::int64_t Ticks = CalibrateWith(Read);
+            if (Read.ReadBeyond || Read.Next != Tries.size())
+                return Text("read %zu of the %zu tries%s", Read.Next, Tries.size(), Read.ReadBeyond ? " and beyond" : "");
+            if (Read.SleptAfter != Row.BeforeSleep.size() || Read.SleptFor != 1000)
+                return Text("slept %u ms after %zu tries, not 1000 ms after %zu", Read.SleptFor, Read.SleptAfter,
+                            Row.BeforeSleep.size());
+            return Ticks == Row.TicksPerSecond ? std::string()
+                                               : Text("%lld ticks per second, not %lld", static_cast<long long>(Ticks),
                                                       static_cast<long long>(Row.TicksPerSecond));
         });
 

@@ -135,7 +135,7 @@ desktop_entry_runs_the_program() {
     PATH="$root/usr/bin:$PATH" $command &
     pid=$!
     window=$(wait_for_window Form1) || { echo "'$command' opened no window"; kill "$pid"; return 1; }
-    click_in_window "$window" 355 147
+    click_control "$window" Button4
     expect_exit_status "$pid" 0
 }
 

@@ -7,7 +7,8 @@
 # and ends with status 1, never by a signal (a platform without a screen
 # included), naming the display only where it is what failed, also under
 # limits too tight for Qt to start; Qt's own ways to name a
-# display are taken; and closed standard descriptors change nothing.
+# display are taken; closed standard descriptors change nothing; and what
+# the toolkit writes during a good start reaches standard error.
 set -euo pipefail
 program=$1
 undescribed_program=$2
@@ -22,10 +23,23 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$program" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open"
-# The Close button's centre, in the window's own pixels.
-click_in_window "$window" 355 147
+click_control "$window" Button4
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: the Close button ends the program with status 0"
+
+# A good start whose toolkit writes while the application object is made:
+# Qt's plugin loader, asked to say what it looks at, names the folder of
+# the platform plugins, which it reads only then. What is written there
+# is held back during the start, and must reach standard error once the
+# window stands.
+QT_DEBUG_PLUGINS=1 "$program" 2>"$VIRTUAL_DISPLAY_DIR/started.log" &
+pid=$!
+window=$(wait_for_window Form1) || fail "the window did not open with QT_DEBUG_PLUGINS=1"
+click_control "$window" Button4
+expect_exit_status "$pid" 0 || exit 1
+grep -q 'checking directory path ".*/platforms"' "$VIRTUAL_DISPLAY_DIR/started.log" ||
+    fail "what Qt wrote while starting did not reach standard error: $(head -c 600 "$VIRTUAL_DISPLAY_DIR/started.log")"
+echo "PASS: what the toolkit writes during a good start reaches standard error"
 
 "$undescribed_program" &
 pid=$!
@@ -95,7 +109,7 @@ fi
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" -display "$DISPLAY" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open with -display $DISPLAY"
-click_in_window "$window" 355 147
+click_control "$window" Button4
 expect_exit_status "$pid" 0 || exit 1
 echo "PASS: -display $DISPLAY opens the window with DISPLAY unset"
 for option in -platform --platform; do
@@ -114,7 +128,7 @@ for closing in "2>&-" ">&-" "<&- >&- 2>&-"; do
     eval "env -u XDG_RUNTIME_DIR \"\$program\" $closing &"
     pid=$!
     window=$(wait_for_window Form1) || { kill "$pid"; fail "the window did not open with $closing"; }
-    click_in_window "$window" 355 147
+    click_control "$window" Button4
     expect_exit_status "$pid" 0 || exit 1
     echo "PASS: started with $closing, the program runs and ends with status 0"
 done
