@@ -7,7 +7,7 @@
 # uninstaller. The same commit gives the same bytes, whatever the build
 # folder and the files' times.
 set -euo pipefail
-PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
+PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
 source "$PROJECT_DIR/scripts/display.sh"
@@ -122,8 +122,11 @@ make_downloads() {
     (cd "$dist" && sha256sum -- *)
 }
 
-install_windows_packages
-build_workloads_check
-build_windows
-run_windows_tests
-make_downloads
+# Sourced (by scripts/screenshot-windows.sh), it only defines its steps.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    install_windows_packages
+    build_workloads_check
+    build_windows
+    run_windows_tests
+    make_downloads
+fi

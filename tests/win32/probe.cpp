@@ -143,23 +143,23 @@ struct FoundWindow {
     HWND Window;
 };
 
+BOOL CALLBACK TakeWindowOfSearch(HWND Window, LPARAM Given)
+{
+    auto& Search = *reinterpret_cast<FoundWindow*>(Given);
+    DWORD Owner = 0;
+    GetWindowThreadProcessId(Window, &Owner);
+    if (Owner != Search.Process || !IsWindowVisible(Window) || (Search.Class && ClassOf(Window) != Search.Class))
+        return TRUE;
+    Search.Window = Window;
+    return FALSE;
+}
+
 // A visible top-level window of the process, waited for.
 HWND WaitForWindow(const PROCESS_INFORMATION& Process, const wchar_t* Class)
 {
     for (int Attempt = 0; Attempt < 400; ++Attempt) {
         FoundWindow Found{Process.dwProcessId, Class, nullptr};
-        EnumWindows(
-            [](HWND Window, LPARAM Given) {
-                auto& Search = *reinterpret_cast<FoundWindow*>(Given);
-                DWORD Owner = 0;
-                GetWindowThreadProcessId(Window, &Owner);
-                if (Owner != Search.Process || !IsWindowVisible(Window) ||
-                    (Search.Class && ClassOf(Window) != Search.Class))
-                    return TRUE;
-                Search.Window = Window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&Found));
+        EnumWindows(TakeWindowOfSearch, reinterpret_cast<LPARAM>(&Found));
         if (Found.Window)
             return Found.Window;
         if (WaitForSingleObject(Process.hProcess, 50) == WAIT_OBJECT_0)
@@ -442,7 +442,7 @@ void Demonstrate(const PROCESS_INFORMATION& Process)
         DWORD_PTR Ignored = 0;
         SendMessageTimeoutW(Children[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
     }
-    // The focus back on the first button, as the window opened.
+    // Active, as a person who just clicked sees it.
     SetForegroundWindow(Form);
     std::printf("shown\n");
     std::fflush(stdout);
@@ -572,6 +572,12 @@ int main(int argc, char** argv)
         }
     } catch (const Abandoned&) {
         return 1;
+    }
+    // A check that failed early leaves it running, and with it whatever
+    // waits for the processes of this run.
+    if (Probed && WaitForSingleObject(Probed, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(Probed, 255);
+        Check(false, "the program had to be ended");
     }
     return Failures == 0 ? 0 : 1;
 }

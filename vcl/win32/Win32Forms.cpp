@@ -54,6 +54,12 @@ HFONT NewFont(const TFont& Font)
                        ToWideString(Font.Name).c_str());
 }
 
+BOOL CALLBACK GiveFont(HWND Control, LPARAM Font)
+{
+    SendMessageW(Control, WM_SETFONT, static_cast<WPARAM>(Font), TRUE);
+    return TRUE;
+}
+
 class Win32FormPeer final : public Win32WindowPeer<TFormPeer> {
 public:
     Win32FormPeer()
@@ -81,13 +87,7 @@ public:
         const HFONT Made = NewFont(AFont);
         if (!Made)
             throw Exception("Cannot create the font " + AFont.Name);
-        EnumChildWindows(
-            Window,
-            [](HWND Child, LPARAM Given) {
-                SendMessageW(Child, WM_SETFONT, static_cast<WPARAM>(Given), TRUE);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(Made));
+        EnumChildWindows(Window, GiveFont, reinterpret_cast<LPARAM>(Made));
         if (Font)
             DeleteObject(Font);
         Font = Made;
