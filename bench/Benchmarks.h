@@ -16,7 +16,7 @@ struct BenchOptions {
 };
 
 // How to start a program: itself, or a Windows program under Wine.
-std::vector<std::string> Command(const std::string& Program);
+std::vector<std::string> CommandLine(const std::string& Program);
 
 // Each registers its group; a group's figures are printed side by side,
 // as ratios to the group's first.

@@ -93,7 +93,7 @@ bool RunAndRead(const std::vector<std::string>& Words, const char* Format, First
 // (QPC for a Windows helper).
 std::optional<CounterMark> MarkByHelper(const std::string& Helper)
 {
-    std::vector<std::string> Words = Command(Helper);
+    std::vector<std::string> Words = CommandLine(Helper);
     Words.push_back("--mark");
     CounterMark Mark;
     if (!RunAndRead(Words, "%Lf %Lf", Mark.Ticks, Mark.Seconds))
@@ -117,7 +117,7 @@ void FreshProcesses(benchmark::State& State, const std::string& Helper, bool Loa
         const double Started = RawSeconds();
         long long Ticks = 0;
         double Reading = 0;
-        if (!First || !RunAndRead(Command(Helper), "%lld %lf", Ticks, Reading)) {
+        if (!First || !RunAndRead(CommandLine(Helper), "%lld %lf", Ticks, Reading)) {
             State.SkipWithError(("cannot run " + Helper).c_str());
             return;
         }

@@ -48,7 +48,7 @@ long double TicksPerSecondBetween(const CounterMark& First, const CounterMark& L
     return (Last.Ticks - First.Ticks) / (Last.Seconds - First.Seconds);
 }
 
-std::vector<std::string> Command(const std::string& Program)
+std::vector<std::string> CommandLine(const std::string& Program)
 {
     if (Program.size() > 4 && Program.compare(Program.size() - 4, 4, ".exe") == 0)
         return {"wine", Program};

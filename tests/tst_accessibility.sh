@@ -2,24 +2,21 @@
 # The program under a screen reader's eyes: on a session bus of its own,
 # with the accessibility bus the at-spi2-core package starts on demand, on
 # a virtual X display under a window manager; accessibility.py beside this
-# script reads the window over AT-SPI and presses its buttons.
+# script starts the program, reads its window over AT-SPI and presses its
+# buttons.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/display.sh"
+source "$here/support/tools.sh"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" dbus-run-session:dbus-daemon python3:python3 \
+    /usr/libexec/at-spi-bus-launcher:at-spi2-core /usr/lib/python3/dist-packages/pyatspi:python3-pyatspi
 if [ -z "${TST_ACCESSIBILITY_ON_BUS:-}" ]; then
     # dbus-daemon's notes on the limits it may not raise are its own.
     TST_ACCESSIBILITY_ON_BUS=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 fi
-source "$here/../scripts/display.sh"
 start_virtual_display
 start_window_manager
 export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$program" &
-pid=$!
-wait_for_window Form1 >/dev/null || { kill "$pid"; echo "FAIL: the window did not open"; exit 1; }
-status=0
 # Debian's Python, which the pyatspi package is for.
-/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" || status=$?
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-exit "$status"
+/usr/bin/python3 "$here/accessibility.py" "$program"

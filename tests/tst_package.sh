@@ -10,6 +10,9 @@ set -euo pipefail
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$source_dir/scripts/display.sh"
+source "$source_dir/tests/support/tools.sh"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" cpack:cmake dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev lintian:lintian \
+    desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db readelf:binutils file:file python3:python3
 
 start_virtual_display
 unset QT_QPA_PLATFORM
@@ -210,8 +213,9 @@ package_differences() {
 
 # Two copies of the sources, one with every file dated 2000-01-01 and one
 # dated now, built one after the other, one inside its copy and one in a
-# folder elsewhere at another depth: the two packages are the same bytes,
-# and every file in them carries the date of the changelog's newest entry.
+# folder elsewhere at another depth and in another time zone: the two
+# packages are the same bytes, and every file in them carries the date of
+# the changelog's newest entry.
 builds_reproducibly() {
     local first=$work/reproducible/one second=$work/reproducible/two/three/four
     copy_sources "$first"
@@ -219,7 +223,7 @@ builds_reproducibly() {
     copy_sources "$second"
     package_from_copy "$first" "$first/build" || return 1
     mkdir -p "${second}-build"
-    package_from_copy "$second" "${second}-build/out" || return 1
+    TZ=KST-9 package_from_copy "$second" "${second}-build/out" || return 1
     local one two
     one=$(ls "$first"/build/package/*.deb)
     two=$(ls "${second}-build"/out/package/*.deb)
