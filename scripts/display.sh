@@ -22,6 +22,7 @@ own_exit_trap() {
     previous=$(trap -p EXIT)
     # trap -p prints "trap -- 'command' EXIT", quoted for the shell.
     eval "set -- $previous"
+    # shellcheck disable=SC2064 # what the caller had is taken now
     trap "stop_virtual_display${3:+; $3}" EXIT
     local signal status
     for signal in HUP:129 INT:130 TERM:143; do
