@@ -227,6 +227,20 @@ double PressThenTab(HWND Form, WPARAM Key, int Repeats)
     return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
 }
 
+// Makes the window the active one and waits until it is.
+void Activate(HWND Window)
+{
+    SetForegroundWindow(Window);
+    for (int Attempt = 0; Attempt < 200 && GetForegroundWindow() != Window; ++Attempt) {
+        MSG Message;
+        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&Message);
+        Sleep(5);
+    }
+    // The program takes its activation in its own time.
+    Sleep(100);
+}
+
 // "걸린시간은 X.XXXXXXXX 초 입니다.": the seconds, or NaN for any other text.
 double SecondsIn(const std::wstring& Text)
 {
@@ -407,6 +421,19 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     Check(FocusOf(Form) == Buttons[1], "the focus is on the second button");
     PressThenTab(Form, VK_SPACE, 3);
     Check(!std::isnan(SecondsIn(TextOf(Labels[1]))), "Space presses the focused button", TextOf(Labels[1]));
+
+    // Another window activated and then the form again: the focus comes
+    // back to the button that had it.
+    const HWND Focused = FocusOf(Form);
+    const HWND Other = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    Activate(Other);
+    const bool Left = FocusOf(Form) != Focused;
+    // Gone, it hands the activation back to the window under it.
+    DestroyWindow(Other);
+    Activate(Form);
+    Check(Left && FocusOf(Form) == Focused, "the focus comes back to its button when the window is active again",
+          TextOf(FocusOf(Form)));
 
     const std::wstring Untouched = TextOf(Labels[2]);
     Check(Untouched == L"...", "a label no button has filled still reads ...");
