@@ -2,7 +2,10 @@
 // the program's size with its four buttons and three labels at their
 // places (taken from the program's window description when this is
 // built), that waits one second before it shows, as the program does while
-// it calibrates. The start-up benchmark runs it beside the program.
+// it calibrates, its labels sized to their text. With --fixed-sizes, the
+// minimal window: its labels at the fixed size the description gives
+// them, so that nothing measures text before the window is up. The
+// start-up benchmark runs both beside the program.
 
 #include "FormLayout.h"
 
@@ -20,6 +23,7 @@ int main(int argc, char** argv)
     QApplication Application(argc, argv);
     QWidget Window;
     Window.setWindowTitle("Form1");
+    const bool FixedSizes = argc > 1 && std::strcmp(argv[1], "--fixed-sizes") == 0;
     Window.resize(FormLayout::Width, FormLayout::Height);
     for (const FormLayout::Control& Control : FormLayout::Controls) {
         if (std::strcmp(Control.Class, "TButton") == 0) {
@@ -27,6 +31,8 @@ int main(int argc, char** argv)
             Button->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
             if (std::strcmp(Control.Name, "Button4") == 0)
                 QObject::connect(Button, &QPushButton::clicked, &Window, &QWidget::close);
+        } else if (FixedSizes) {
+            (new QLabel(Control.Caption, &Window))->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
         } else {
             (new QLabel(Control.Caption, &Window))->move(Control.Left, Control.Top);
         }

@@ -1,7 +1,7 @@
 // From starting the program to its window on the screen, on the X display
 // the benchmark runs on: our own cost beyond the one-second calibration and
 // the process's peak memory, beside those of a bare Qt window that waits
-// the same second.
+// the same second, and of a minimal one that does not size its labels.
 
 #include "Benchmarks.h"
 
@@ -107,16 +107,26 @@ struct Launch {
     const char* Fault = nullptr;
 };
 
+// A program to start, with its one argument if it takes one.
+struct Command {
+    std::string Program;
+    std::string Argument;
+};
+
 // Starts the program, waits for its window, closes it as a window manager
 // would and checks that it ended with status 0.
-Launch LaunchOnce(Display* X, const std::string& Program)
+Launch LaunchOnce(Display* X, const Command& Launched)
 {
+    const std::string& Program = Launched.Program;
     std::vector<char*> Environment = ProgramEnvironment();
-    char* Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
+    std::vector<char*> Arguments{const_cast<char*>(Program.c_str())};
+    if (!Launched.Argument.empty())
+        Arguments.push_back(const_cast<char*>(Launched.Argument.c_str()));
+    Arguments.push_back(nullptr);
     pid_t Process = 0;
     Launch Result;
     const double Started = MonotonicSeconds();
-    if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments, Environment.data()) != 0) {
+    if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments.data(), Environment.data()) != 0) {
         Result.Fault = "cannot start the program";
         return Result;
     }
@@ -137,9 +147,10 @@ Launch LaunchOnce(Display* X, const std::string& Program)
     return Result;
 }
 
-// The program and the bare window started by turns, each pair in the
-// other order from the last, so that a drift of the machine falls on both.
-void StartUp(benchmark::State& State, const std::string& Program, const std::string& Bare)
+// The program, the bare window and the minimal window started by turns,
+// each round in another order from the last, so that a drift of the
+// machine falls on all three.
+void StartUp(benchmark::State& State, const Command& Program, const Command& Bare, const Command& Minimal)
 {
     Display* X = XOpenDisplay(nullptr);
     if (!X) {
@@ -148,35 +159,39 @@ void StartUp(benchmark::State& State, const std::string& Program, const std::str
     }
     XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
     XSync(X, False);
-    std::vector<double> OwnCost, BareCost, CostRatio, Memory, BareMemory, MemoryRatio;
-    bool ProgramFirst = true;
+    const Command* Commands[] = {&Program, &Bare, &Minimal};
+    std::vector<double> Cost[3], Memory[3], CostRatio, MinimalCostRatio, MemoryRatio;
+    int Round = 0;
     for (auto _ : State) {
-        Launch Ours, Theirs;
-        if (ProgramFirst) {
-            Ours = LaunchOnce(X, Program);
-            Theirs = LaunchOnce(X, Bare);
-        } else {
-            Theirs = LaunchOnce(X, Bare);
-            Ours = LaunchOnce(X, Program);
+        Launch Launched[3];
+        for (int Turn = 0; Turn < 3; ++Turn) {
+            const int Which = (Round + Turn) % 3;
+            Launched[Which] = LaunchOnce(X, *Commands[Which]);
         }
-        ProgramFirst = !ProgramFirst;
-        if (Ours.Fault || Theirs.Fault) {
-            State.SkipWithError(Ours.Fault ? Ours.Fault : Theirs.Fault);
+        ++Round;
+        const char* Fault = nullptr;
+        for (const Launch& L : Launched)
+            Fault = Fault ? Fault : L.Fault;
+        if (Fault) {
+            State.SkipWithError(Fault);
             break;
         }
-        State.SetIterationTime(Ours.Seconds);
-        OwnCost.push_back((Ours.Seconds - CalibrationSeconds) * 1e3);
-        BareCost.push_back((Theirs.Seconds - CalibrationSeconds) * 1e3);
-        CostRatio.push_back(OwnCost.back() / BareCost.back());
-        Memory.push_back(Ours.PeakMemoryMiB);
-        BareMemory.push_back(Theirs.PeakMemoryMiB);
-        MemoryRatio.push_back(Memory.back() / BareMemory.back());
+        State.SetIterationTime(Launched[0].Seconds);
+        for (int Which = 0; Which < 3; ++Which) {
+            Cost[Which].push_back((Launched[Which].Seconds - CalibrationSeconds) * 1e3);
+            Memory[Which].push_back(Launched[Which].PeakMemoryMiB);
+        }
+        CostRatio.push_back(Cost[0].back() / Cost[1].back());
+        MinimalCostRatio.push_back(Cost[0].back() / Cost[2].back());
+        MemoryRatio.push_back(Memory[0].back() / Memory[1].back());
     }
-    ReportSpread(State, "own_cost_ms", OwnCost);
-    ReportSpread(State, "bare_cost_ms", BareCost);
+    ReportSpread(State, "own_cost_ms", Cost[0]);
+    ReportSpread(State, "bare_cost_ms", Cost[1]);
+    ReportSpread(State, "minimal_cost_ms", Cost[2]);
     ReportSpread(State, "cost_ratio", CostRatio);
-    ReportSpread(State, "peak_memory_MiB", Memory);
-    ReportSpread(State, "bare_peak_memory_MiB", BareMemory);
+    ReportSpread(State, "minimal_cost_ratio", MinimalCostRatio);
+    ReportSpread(State, "peak_memory_MiB", Memory[0]);
+    ReportSpread(State, "bare_peak_memory_MiB", Memory[1]);
     ReportSpread(State, "memory_ratio", MemoryRatio);
     XCloseDisplay(X);
 }
@@ -187,8 +202,9 @@ void RegisterStartup(const BenchOptions& Options)
 {
     if (Options.Program.empty())
         return;
-    benchmark::RegisterBenchmark("startup/program beside a bare Qt window", StartUp, Options.Program,
-                                 Options.HelperFolder + "/bench_bare_window")
+    const std::string Window = Options.HelperFolder + "/bench_bare_window";
+    benchmark::RegisterBenchmark("startup/program beside a bare and a minimal Qt window", StartUp,
+                                 Command{Options.Program, {}}, Command{Window, {}}, Command{Window, "--fixed-sizes"})
         ->Iterations(Options.Short ? 1 : 9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

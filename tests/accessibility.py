@@ -1,9 +1,11 @@
 """The program's window as a screen reader reads it over AT-SPI: a frame
 named Form1 with its four buttons, each measurement button controlling its
 result label, the labels' text readable, and the result of a press said by
-the focused button. Run by tst_accessibility.sh, on a session bus, with the
-program already showing its window."""
+the focused button. Run by tst_accessibility.sh, on a session bus and a
+display; it starts the program itself once it listens, so that the program
+knows of the listener from its start."""
 
+import os
 import re
 import subprocess
 import sys
@@ -27,12 +29,19 @@ def check(condition, what):
         failures.append(what)
 
 
+def spin(seconds):
+    """Lets the bus's events in (the desktop's list of applications among
+    them) for the time given."""
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+
+
 def application(name):
     for _ in range(200):
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == name:
                 return app
-        time.sleep(0.1)
+        spin(0.1)
     sys.exit(f"FAIL: no application {name} on the accessibility bus")
 
 
@@ -68,12 +77,16 @@ def wait_for_description(button, timeout):
         said = [description for source, description in heard if source == button]
         if said:
             return said
-        GLib.timeout_add(100, loop.quit)
-        loop.run()
+        spin(0.1)
     return []
 
 
-app = application(sys.argv[1])
+program = subprocess.Popen([sys.argv[1]])
+try:
+    app = application(os.path.basename(sys.argv[1]))
+except SystemExit:
+    program.kill()
+    raise
 windows = list(app)
 check(len(windows) == 1 and windows[0].getRole() == pyatspi.ROLE_FRAME and windows[0].name == "Form1",
       f"one window, a frame named Form1 (seen: {[(w.getRoleName(), w.name) for w in windows]})")
@@ -105,7 +118,7 @@ for name, index in PAIRS:
     for _ in range(50):
         if button.getState().contains(pyatspi.STATE_FOCUSED):
             break
-        time.sleep(0.1)
+        spin(0.1)
     check(button.getState().contains(pyatspi.STATE_FOCUSED), f"'{name}' takes the focus")
     subprocess.run(["xdotool", "key", "Return"], check=True)
     announced = wait_for_description(button, 20)
@@ -115,4 +128,6 @@ for name, index in PAIRS:
     after = {other: buttons[other].description for other in buttons if other != name}
     check(after == before, f"the other buttons say what they said before pressing '{name}'")
 
+program.terminate()
+program.wait()
 sys.exit(1 if failures else 0)

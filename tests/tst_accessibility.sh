@@ -2,7 +2,8 @@
 # The program under a screen reader's eyes: on a session bus of its own,
 # with the accessibility bus the at-spi2-core package starts on demand, on
 # a virtual X display under a window manager; accessibility.py beside this
-# script reads the window over AT-SPI and presses its buttons.
+# script starts the program, reads its window over AT-SPI and presses its
+# buttons.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,12 +15,5 @@ source "$here/../scripts/display.sh"
 start_virtual_display
 start_window_manager
 export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$program" &
-pid=$!
-wait_for_window Form1 >/dev/null || { kill "$pid"; echo "FAIL: the window did not open"; exit 1; }
-status=0
 # Debian's Python, which the pyatspi package is for.
-/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" || status=$?
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-exit "$status"
+/usr/bin/python3 "$here/accessibility.py" "$program"

@@ -34,6 +34,12 @@ public:
     virtual TNotifyEvent* FindEvent(const AnsiString& EventName);
     virtual void Loaded();
 
+    // Whether a reader is reading the component's description: from its
+    // creation (or the reading's start, for the root) until just before
+    // Loaded. Set by the reader.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool Value) { FLoading = Value; }
+
 protected:
     // Destroys the owned components, newest first.
     void DestroyComponents();
@@ -42,4 +48,5 @@ private:
     TComponent* FOwner;
     AnsiString FName;
     std::vector<TComponent*> FComponents;
+    bool FLoading = false;
 };

@@ -33,6 +33,7 @@ public:
             Fail(Description, AnsiString("the description is of class ") + Description.ClassName + ", not " +
                                        Published.ClassName);
         Root.SetName(Description.Name);
+        Root.SetLoading(true);
         ReadProperties(Root, Description);
         std::vector<TComponent*> Children;
         for (const TObjectDescription& Child : Description.Children)
@@ -44,11 +45,13 @@ public:
         // loaded; what it cannot is an error at its object's line.
         for (std::size_t Index = 0; Index < Children.size(); ++Index) {
             try {
+                Children[Index]->SetLoading(false);
                 Children[Index]->Loaded();
             } catch (const EReadError& E) {
                 throw EReadError(AtLine(Description.Children[Index].Line, E.Message));
             }
         }
+        Root.SetLoading(false);
         Root.Loaded();
     }
 
@@ -75,6 +78,7 @@ private:
             throw EClassNotFound(AtLine(Description.Line, E.Message));
         }
         TComponent& Child = *Created;
+        Child.SetLoading(true);
         Child.SetName(Description.Name);
         Child.SetParentComponent(&Root);
         ReadProperties(Child, Description);

@@ -32,6 +32,10 @@ bool TLabel::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& 
         SetAutoSize(Value.AsBoolean());
         return true;
     }
+    if (PropertyName == "Width")
+        FWidthDescribed = true;
+    if (PropertyName == "Height")
+        FHeightDescribed = true;
     if (PropertyName == "FocusControl") {
         // Controls described after the label are not there yet.
         FFocusControlName = Value.AsIdentifier();
@@ -50,7 +54,13 @@ void TLabel::Loaded()
                              FFocusControlName);
         SetFocusControl(Control);
     }
-    AdjustBounds();
+    // A description holds the size the label was fitted to where it was
+    // designed, which its caption there still fits. Measuring the text
+    // again here would load the window system's fonts before the window
+    // is up, while its first paint loads them anyway: the label is fitted
+    // again when its caption changes.
+    if (!(FWidthDescribed && FHeightDescribed))
+        AdjustBounds();
 }
 
 void TLabel::ApplyCaption()
@@ -61,7 +71,9 @@ void TLabel::ApplyCaption()
 
 void TLabel::AdjustBounds()
 {
-    if (!FAutoSize)
+    // Fitted once its description has been read, to the caption and the
+    // font it gives.
+    if (!FAutoSize || Loading())
         return;
     const TPeerSize Fitting = Peer().FittingSize();
     SetBounds(Left(), Top(), Fitting.Width, Fitting.Height);

@@ -6,7 +6,8 @@ class TLabelPeer;
 
 // Static text; it takes no focus. With AutoSize on, as it is by default,
 // the label fits itself to its caption whenever the caption changes, its
-// left and top fixed. Its FocusControl, a control of the same window
+// left and top fixed; read from a description that gives its size, it
+// keeps that size until then. Its FocusControl, a control of the same window
 // named in the description, is the control the label speaks for: a
 // screen reader hears the label's text with that control.
 class TLabel : public TControl {
@@ -29,6 +30,8 @@ private:
     TLabelPeer& LabelPeer();
 
     bool FAutoSize = true;
+    bool FWidthDescribed = false;
+    bool FHeightDescribed = false;
     AnsiString FFocusControlName;  // as read, until the whole window is
     TControl* FFocusControl = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -15,6 +16,12 @@ QtMessageHandler Previous = nullptr;
 
 [[noreturn]] void EndWithLostWindow(const char* Why)
 {
+    // Qt's Wayland event thread and the main thread can both find the
+    // connection broken: one line, from the first.
+    static std::atomic_flag Ending = ATOMIC_FLAG_INIT;
+    if (Ending.test_and_set())
+        for (;;)
+            pause();
     std::fprintf(stderr, "%s: The window is gone: %s.\n", Program, Why);
     std::fflush(nullptr);
     _exit(LostWindowStatus);
