@@ -318,14 +318,15 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
-    RECT Place;  // a label's right and bottom: its text's
+    RECT Place;
 };
 
-// The description's controls, in the order they are stacked.
+// The description's controls, in the order they are stacked. A label
+// keeps the description's size until its caption changes.
 const ExpectedControl Controls[] = {
-    {L"Static", L"...", {144, 15, 0, 0}},
-    {L"Static", L"...", {144, 48, 0, 0}},
-    {L"Static", L"...", {144, 81, 0, 0}},
+    {L"Static", L"...", {144, 15, 156, 28}},
+    {L"Static", L"...", {144, 48, 156, 61}},
+    {L"Static", L"...", {144, 81, 156, 94}},
     {L"Button", L"sleep 1000", {6, 9, 130, 34}},
     {L"Button", L"for lool 10000000", {6, 42, 130, 67}},
     {L"Button", L"while loop 10000000", {6, 75, 130, 100}},
@@ -386,10 +387,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const SIZE Text = TextSize(Child);
-        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
-                            (IsLabel ? Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy
-                                     : Place.right == Want.right && Place.bottom == Want.bottom);
+        const bool Placed = Place.left == Want.left && Place.top == Want.top && Place.right == Want.right &&
+                            Place.bottom == Want.bottom;
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
