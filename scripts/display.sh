@@ -4,6 +4,12 @@
 # virtual-display package list, and the demonstration list for the window
 # manager, clicks and pictures.
 
+# What the helpers call, "tool:package" each, for the tests to require
+# (tests/support/tools.sh): the virtual display, and running the program
+# on it as a person would.
+VIRTUAL_DISPLAY_TOOLS=(Xvfb:xvfb xprop:x11-utils)
+DEMONSTRATION_TOOLS=(openbox:openbox xdotool:xdotool xwininfo:x11-utils import:imagemagick)
+
 # Makes the script's exit stop the display: stop_virtual_display runs
 # first in the EXIT trap, then what the caller had there. A signal with no
 # trap of the caller's ends the script through its EXIT trap, taking the

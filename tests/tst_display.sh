@@ -9,6 +9,8 @@
 set -euo pipefail
 display_helpers=$(cd "$(dirname "$0")/../scripts" && pwd)/display.sh
 source "$display_helpers"
+source "$(dirname "$0")/support/tools.sh"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

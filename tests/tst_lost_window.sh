@@ -6,6 +6,8 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/support/tools.sh"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" python3:python3
 
 fail() { echo "FAIL: $*"; exit 1; }
 

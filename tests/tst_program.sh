@@ -14,6 +14,8 @@ program=$1
 undescribed_program=$2
 
 source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/support/tools.sh"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}"
 start_virtual_display
 unset QT_QPA_PLATFORM
 

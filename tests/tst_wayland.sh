@@ -8,6 +8,8 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/support/tools.sh"
+require_tools weston:weston
 
 fail() { echo "FAIL: $*"; exit 1; }
 
