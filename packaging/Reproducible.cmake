@@ -1,5 +1,5 @@
 # One commit builds the same bytes whatever the build folder, the
-# checkout's file times, the umask or the time of the build.
+# checkout's file times, the time of the build or the time zone.
 #
 # The one date stamped on what the build and its packages make is
 # EXPENDTIME_SOURCE_DATE_EPOCH (seconds since 1970, UTC): SOURCE_DATE_EPOCH

@@ -213,8 +213,9 @@ package_differences() {
 
 # Two copies of the sources, one with every file dated 2000-01-01 and one
 # dated now, built one after the other, one inside its copy and one in a
-# folder elsewhere at another depth: the two packages are the same bytes,
-# and every file in them carries the date of the changelog's newest entry.
+# folder elsewhere at another depth and in another time zone: the two
+# packages are the same bytes, and every file in them carries the date of
+# the changelog's newest entry.
 builds_reproducibly() {
     local first=$work/reproducible/one second=$work/reproducible/two/three/four
     copy_sources "$first"
@@ -222,7 +223,7 @@ builds_reproducibly() {
     copy_sources "$second"
     package_from_copy "$first" "$first/build" || return 1
     mkdir -p "${second}-build"
-    package_from_copy "$second" "${second}-build/out" || return 1
+    TZ=KST-9 package_from_copy "$second" "${second}-build/out" || return 1
     local one two
     one=$(ls "$first"/build/package/*.deb)
     two=$(ls "${second}-build"/out/package/*.deb)

@@ -6,7 +6,8 @@
 # answered. Where no window system can be reached it says so in one line
 # and ends with status 1, never by a signal (a platform without a screen
 # included), naming the display only where it is what failed, also under
-# limits too tight for Qt to start; Qt's own ways to name a
+# limits too tight for Qt to start; the window is drawn at twice its size
+# from 192 dpi; Qt's own ways to name a
 # display are taken; closed standard descriptors change nothing; and what
 # the toolkit writes during a good start reaches standard error.
 set -euo pipefail
@@ -15,7 +16,7 @@ undescribed_program=$2
 
 source "$(dirname "$0")/../scripts/display.sh"
 source "$(dirname "$0")/support/tools.sh"
-require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}"
+require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" xrdb:x11-xserver-utils
 start_virtual_display
 unset QT_QPA_PLATFORM
 
@@ -134,3 +135,28 @@ for closing in "2>&-" ">&-" "<&- >&- 2>&-"; do
     expect_exit_status "$pid" 0 || exit 1
     echo "PASS: started with $closing, the program runs and ends with status 0"
 done
+
+# The screen's density as X desktops set it (Xft.dpi): the window's outer
+# size, frame included. The window manager also keeps the X server from
+# resetting, which would drop the setting, once xrdb has left.
+# "dots per inch|width x height".
+start_window_manager
+while IFS='|' read -r density size; do
+    echo "Xft.dpi: $density" | xrdb -nocpp -merge
+    "$program" &
+    pid=$!
+    window=$(wait_for_window Form1) || fail "the window did not open at $density dpi"
+    read -r _ _ width height <<<"$(settled_window_geometry "$window")"
+    read -r left right top bottom <<<"$(window_frame_extents "$window")"
+    outer="$((width + left + right))x$((height + top + bottom))"
+    # The Close button's centre, at the window's whole scale.
+    scale=$(((width + left + right) / 430))
+    click_in_window "$window" $((355 * scale)) $((147 * scale))
+    expect_exit_status "$pid" 0 || exit 1
+    [ "$outer" = "$size" ] || fail "at $density dpi the window is $outer outside, expected $size"
+    echo "PASS: at $density dpi the window is $size outside"
+done <<'ROWS'
+96|430x205
+144|430x205
+192|860x410
+ROWS
