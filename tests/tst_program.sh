@@ -6,8 +6,8 @@
 # answered. Where no window system can be reached it says so in one line
 # and ends with status 1, never by a signal (a platform without a screen
 # included), naming the display only where it is what failed, also under
-# limits too tight for Qt to start; the window is drawn at twice its size
-# from 192 dpi; Qt's own ways to name a
+# limits too tight for Qt to start; a held Return is one press; the window
+# is drawn at twice its size from 192 dpi; Qt's own ways to name a
 # display are taken; closed standard descriptors change nothing; and what
 # the toolkit writes during a good start reaches standard error.
 set -euo pipefail
@@ -141,6 +141,18 @@ done
 # resetting, which would drop the setting, once xrdb has left.
 # "dots per inch|width x height".
 start_window_manager
+
+# Return held for a second and a half on "sleep 1000", with the X server's
+# own key repeat: one press, one sleep, so that Close is answered within
+# seconds instead of after the twenty-odd sleeps each repeat would queue.
+"$program" &
+pid=$!
+window=$(wait_for_window Form1) || fail "the window did not open for the held key"
+xdotool windowfocus --sync "$window" keydown Return sleep 1.5 keyup Return
+click_control "$window" Button4
+expect_exit_status "$pid" 0 5 || fail "a held Return queued more than one measurement"
+echo "PASS: Return held on a button is one press"
+
 while IFS='|' read -r density size; do
     echo "Xft.dpi: $density" | xrdb -nocpp -merge
     "$program" &
@@ -150,8 +162,8 @@ while IFS='|' read -r density size; do
     read -r left right top bottom <<<"$(window_frame_extents "$window")"
     outer="$((width + left + right))x$((height + top + bottom))"
     # The Close button's centre, at the window's whole scale.
-    scale=$(((width + left + right) / 430))
-    click_in_window "$window" $((355 * scale)) $((147 * scale))
+    read -r _ _ form_width _ < <(control_box Form1)
+    click_control "$window" Button4 $(((width + left + right) / form_width))
     expect_exit_status "$pid" 0 || exit 1
     [ "$outer" = "$size" ] || fail "at $density dpi the window is $outer outside, expected $size"
     echo "PASS: at $density dpi the window is $size outside"
