@@ -22,6 +22,7 @@ own_exit_trap() {
     previous=$(trap -p EXIT)
     # trap -p prints "trap -- 'command' EXIT", quoted for the shell.
     eval "set -- $previous"
+    # shellcheck disable=SC2064 # what the caller had is taken now
     trap "stop_virtual_display${3:+; $3}" EXIT
     local signal status
     for signal in HUP:129 INT:130 TERM:143; do
@@ -184,11 +185,12 @@ control_box() {
         { echo "the window description has no control $1 with a place" >&2; return 1; }
 }
 
-# Clicks the middle of the control of this name.
+# Clicks the middle of the control of this name, in a window drawn at the
+# whole scale given (1 unless said).
 click_control() {
-    local left top width height
+    local left top width height scale=${3:-1}
     read -r left top width height < <(control_box "$2") || return 1
-    click_in_window "$1" $((left + width / 2)) $((top + height / 2))
+    click_in_window "$1" $(((left + width / 2) * scale)) $(((top + height / 2) * scale))
 }
 
 # How dark a strip of the screen is, on a scale of 0 (white) to 1 (black).

@@ -149,7 +149,7 @@ start_window_manager
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open for the held key"
 xdotool windowfocus --sync "$window" keydown Return sleep 1.5 keyup Return
-click_in_window "$window" 355 147
+click_control "$window" Button4
 expect_exit_status "$pid" 0 5 || fail "a held Return queued more than one measurement"
 echo "PASS: Return held on a button is one press"
 
@@ -162,8 +162,8 @@ while IFS='|' read -r density size; do
     read -r left right top bottom <<<"$(window_frame_extents "$window")"
     outer="$((width + left + right))x$((height + top + bottom))"
     # The Close button's centre, at the window's whole scale.
-    scale=$(((width + left + right) / 430))
-    click_in_window "$window" $((355 * scale)) $((147 * scale))
+    read -r _ _ form_width _ < <(control_box Form1)
+    click_control "$window" Button4 $(((width + left + right) / form_width))
     expect_exit_status "$pid" 0 || exit 1
     [ "$outer" = "$size" ] || fail "at $density dpi the window is $outer outside, expected $size"
     echo "PASS: at $density dpi the window is $size outside"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Configures and builds the project with CMake. Sourced by the scripts that
 # build it; the project is the one this file belongs to.
 

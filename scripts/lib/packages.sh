@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs Debian packages that are not installed yet, with sudo when not
 # run as root. Sourced by the scripts that install what they call.
 

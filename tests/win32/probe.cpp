@@ -227,6 +227,20 @@ double PressThenTab(HWND Form, WPARAM Key, int Repeats)
     return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
 }
 
+// Makes the window the active one and waits until it is.
+void Activate(HWND Window)
+{
+    SetForegroundWindow(Window);
+    for (int Attempt = 0; Attempt < 200 && GetForegroundWindow() != Window; ++Attempt) {
+        MSG Message;
+        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&Message);
+        Sleep(5);
+    }
+    // The program takes its activation in its own time.
+    Sleep(100);
+}
+
 // "걸린시간은 X.XXXXXXXX 초 입니다.": the seconds, or NaN for any other text.
 double SecondsIn(const std::wstring& Text)
 {
@@ -304,14 +318,15 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
-    RECT Place;  // a label's right and bottom: its text's
+    RECT Place;
 };
 
-// The description's controls, in the order they are stacked.
+// The description's controls, in the order they are stacked. A label
+// keeps the description's size until its caption changes.
 const ExpectedControl Controls[] = {
-    {L"Static", L"...", {144, 15, 0, 0}},
-    {L"Static", L"...", {144, 48, 0, 0}},
-    {L"Static", L"...", {144, 81, 0, 0}},
+    {L"Static", L"...", {144, 15, 156, 28}},
+    {L"Static", L"...", {144, 48, 156, 61}},
+    {L"Static", L"...", {144, 81, 156, 94}},
     {L"Button", L"sleep 1000", {6, 9, 130, 34}},
     {L"Button", L"for lool 10000000", {6, 42, 130, 67}},
     {L"Button", L"while loop 10000000", {6, 75, 130, 100}},
@@ -372,10 +387,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const SIZE Text = TextSize(Child);
-        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
-                            (IsLabel ? Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy
-                                     : Place.right == Want.right && Place.bottom == Want.bottom);
+        const bool Placed = Place.left == Want.left && Place.top == Want.top && Place.right == Want.right &&
+                            Place.bottom == Want.bottom;
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -407,6 +420,19 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     Check(FocusOf(Form) == Buttons[1], "the focus is on the second button");
     PressThenTab(Form, VK_SPACE, 3);
     Check(!std::isnan(SecondsIn(TextOf(Labels[1]))), "Space presses the focused button", TextOf(Labels[1]));
+
+    // Another window activated and then the form again: the focus comes
+    // back to the button that had it.
+    const HWND Focused = FocusOf(Form);
+    const HWND Other = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    Activate(Other);
+    const bool Left = FocusOf(Form) != Focused;
+    // Gone, it hands the activation back to the window under it.
+    DestroyWindow(Other);
+    Activate(Form);
+    Check(Left && FocusOf(Form) == Focused, "the focus comes back to its button when the window is active again",
+          TextOf(FocusOf(Form)));
 
     const std::wstring Untouched = TextOf(Labels[2]);
     Check(Untouched == L"...", "a label no button has filled still reads ...");
