@@ -21,8 +21,9 @@ install_windows_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
     fi
-    # The Linux program's list builds the check of the loops' machine code.
-    ensure_package_lists program windows
+    # The Linux program's list builds the check of the loops' machine code;
+    # a caller's further lists go in the same call, its only one.
+    ensure_package_lists program windows "$@"
 }
 
 # The check of the loops' machine code is a Linux program; only it is
