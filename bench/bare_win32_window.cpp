@@ -1,13 +1,17 @@
 // The bare alternative a person would write with the Win32 API alone: a
 // window of the program's size titled Form1, with its four buttons and
-// three labels at their places in Tahoma -11, the labels sized to their
+// three labels at their places (taken from the program's window
+// description when this is built) in Tahoma -11, the labels sized to their
 // text, that waits one second before it shows, as the program does while
 // it calibrates. The Windows start-up benchmark runs it beside the
 // program. Close, or the close box, ends it with status 0.
 
+#include "FormLayout.h"
+
 #include <windows.h>
 
-#include <initializer_list>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,30 +46,27 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int ShowCommand)
     Class.lpszClassName = L"BareForm";
     RegisterClassExW(&Class);
     const HWND Window = CreateWindowExW(WS_EX_CONTROLPARENT, L"BareForm", L"Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, 430, 205, nullptr, nullptr, Instance, nullptr);
+                                        CW_USEDEFAULT, FormLayout::Width, FormLayout::Height, nullptr, nullptr, Instance, nullptr);
     const HFONT Font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-    const struct {
-        const wchar_t* Caption;
-        int Left, Top, Width, Height, Identifier;
-    } Buttons[] = {{L"sleep 1000", 6, 9, 124, 25, 100},
-                   {L"for lool 10000000", 6, 42, 124, 25, 101},
-                   {L"while loop 10000000", 6, 75, 124, 25, 102},
-                   {L"Close", 318, 135, 75, 25, IDCANCEL}};
     const HDC Context = GetDC(Window);
     SelectObject(Context, Font);
-    SIZE Text{};
-    GetTextExtentPoint32W(Context, L"...", 3, &Text);
+    int Identifier = 100;
+    for (const FormLayout::Control& Control : FormLayout::Controls) {
+        // The captions are ASCII.
+        const std::wstring Caption(Control.Caption, Control.Caption + std::strlen(Control.Caption));
+        const bool IsButton = std::strcmp(Control.Class, "TButton") == 0;
+        const bool IsClose = std::strcmp(Control.Name, "Button4") == 0;
+        SIZE Text{};
+        GetTextExtentPoint32W(Context, Caption.c_str(), static_cast<int>(Caption.size()), &Text);
+        const HWND Made = CreateWindowExW(
+            0, IsButton ? L"BUTTON" : L"STATIC", Caption.c_str(),
+            WS_CHILD | WS_VISIBLE | (IsButton ? WS_TABSTOP | BS_PUSHBUTTON : SS_LEFTNOWORDWRAP | SS_NOPREFIX),
+            Control.Left, Control.Top, IsButton ? Control.Width : Text.cx, IsButton ? Control.Height : Text.cy, Window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IsClose ? IDCANCEL : Identifier++)), Instance, nullptr);
+        SendMessageW(Made, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    }
     ReleaseDC(Window, Context);
-    for (const int Top : {15, 48, 81})
-        SendMessageW(CreateWindowExW(0, L"STATIC", L"...", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 144,
-                                     Top, Text.cx, Text.cy, Window, nullptr, Instance, nullptr),
-                     WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
-    for (const auto& B : Buttons)
-        SendMessageW(CreateWindowExW(0, L"BUTTON", B.Caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                     B.Left, B.Top, B.Width, B.Height, Window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(B.Identifier)), Instance, nullptr),
-                     WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     Sleep(1000);
     ShowWindow(Window, ShowCommand);
     SetFocus(GetDlgItem(Window, 100));

@@ -200,31 +200,55 @@ HWND FocusOf(HWND Window)
     return Info.hwndFocus;
 }
 
-// A key pressed on the focused control, held for Repeats more presses;
-// then Tab, whose moving the focus on shows that all keys before it were
-// taken: the program reads its input in order. Answers the seconds that
-// took.
+LPARAM KeyFlags(WPARAM Key, bool Repeated, bool Released)
+{
+    const LPARAM Scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC));
+    return 1 | (Scan << 16) | (LPARAM{Repeated || Released} << 30) | (LPARAM{Released} << 31);
+}
+
+// Tab on the focused control; answers once the focus has moved (or after
+// ten seconds). The program reads its input in order, so by then all keys
+// posted before it were taken.
+void PressTab(HWND Form)
+{
+    const HWND Focused = FocusOf(Form);
+    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, KeyFlags(VK_TAB, false, false));
+    PostMessageW(Focused, WM_KEYUP, VK_TAB, KeyFlags(VK_TAB, false, true));
+    for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
+        Sleep(5);
+}
+
+// A key pressed on the focused control and held for Repeats more presses,
+// then Tab. Answers the seconds that took.
 double PressThenTab(HWND Form, WPARAM Key, int Repeats)
 {
     const HWND Focused = FocusOf(Form);
-    const UINT Scan = MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC);
-    const LPARAM Down = 1 | (static_cast<LPARAM>(Scan) << 16);
-    const LPARAM Repeat = Down | (LPARAM{1} << 30);
-    const LPARAM Up = Down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
-    const UINT TabScan = MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC);
     LARGE_INTEGER Frequency, Begin, End;
     QueryPerformanceFrequency(&Frequency);
     QueryPerformanceCounter(&Begin);
-    PostMessageW(Focused, WM_KEYDOWN, Key, Down);
+    PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, false, false));
     for (int Index = 0; Index < Repeats; ++Index)
-        PostMessageW(Focused, WM_KEYDOWN, Key, Repeat);
-    PostMessageW(Focused, WM_KEYUP, Key, Up);
-    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16));
-    PostMessageW(Focused, WM_KEYUP, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16) | (LPARAM{3} << 30));
-    for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
-        Sleep(5);
+        PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, true, false));
+    PostMessageW(Focused, WM_KEYUP, Key, KeyFlags(Key, false, true));
+    PressTab(Form);
     QueryPerformanceCounter(&End);
     return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}
+
+// Makes the window the active one and waits until it is.
+void Activate(HWND Window)
+{
+    // Asked again until it is: a request can be lost while the previous
+    // change is still under way.
+    for (int Attempt = 0; Attempt < 400 && GetForegroundWindow() != Window; ++Attempt) {
+        SetForegroundWindow(Window);
+        MSG Message;
+        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&Message);
+        Sleep(5);
+    }
+    // The program takes its activation in its own time.
+    Sleep(100);
 }
 
 // "걸린시간은 X.XXXXXXXX 초 입니다.": the seconds, or NaN for any other text.
@@ -304,14 +328,15 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
-    RECT Place;  // a label's right and bottom: its text's
+    RECT Place;
 };
 
-// The description's controls, in the order they are stacked.
+// The description's controls, in the order they are stacked. A label
+// keeps the description's size until its caption changes.
 const ExpectedControl Controls[] = {
-    {L"Static", L"...", {144, 15, 0, 0}},
-    {L"Static", L"...", {144, 48, 0, 0}},
-    {L"Static", L"...", {144, 81, 0, 0}},
+    {L"Static", L"...", {144, 15, 156, 28}},
+    {L"Static", L"...", {144, 48, 156, 61}},
+    {L"Static", L"...", {144, 81, 156, 94}},
     {L"Button", L"sleep 1000", {6, 9, 130, 34}},
     {L"Button", L"for lool 10000000", {6, 42, 130, 67}},
     {L"Button", L"while loop 10000000", {6, 75, 130, 100}},
@@ -372,10 +397,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const SIZE Text = TextSize(Child);
-        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
-                            (IsLabel ? Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy
-                                     : Place.right == Want.right && Place.bottom == Want.bottom);
+        const bool Placed = Place.left == Want.left && Place.top == Want.top && Place.right == Want.right &&
+                            Place.bottom == Want.bottom;
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -386,15 +409,10 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     const HWND Labels[] = {Children[0], Children[1], Children[2]};
     const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
 
-    Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)) + (GetForegroundWindow() == Form ? L" foreground" : L" not foreground"));
-    const WORD Scan = static_cast<WORD>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC));
+    Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)));
     bool InOrder = true;
     for (int Step = 1; Step <= 4; ++Step) {
-        const HWND Before = FocusOf(Form);
-        PostMessageW(Before, WM_KEYDOWN, VK_TAB, 1 | (LPARAM{Scan} << 16));
-        PostMessageW(Before, WM_KEYUP, VK_TAB, 1 | (LPARAM{Scan} << 16) | (LPARAM{3} << 30));
-        for (int Attempt = 0; Attempt < 400 && FocusOf(Form) == Before; ++Attempt)
-            Sleep(5);
+        PressTab(Form);
         InOrder = InOrder && FocusOf(Form) == Buttons[Step % 4];
     }
     Check(InOrder, "Tab moves from the first button through the other three and back");
@@ -407,6 +425,27 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     Check(FocusOf(Form) == Buttons[1], "the focus is on the second button");
     PressThenTab(Form, VK_SPACE, 3);
     Check(!std::isnan(SecondsIn(TextOf(Labels[1]))), "Space presses the focused button", TextOf(Labels[1]));
+
+    // Another window activated and then the form again: the focus comes
+    // back to the button that had it.
+    const HWND Focused = FocusOf(Form);
+    const HWND Other = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    Activate(Other);
+    const bool Left = FocusOf(Form) != Focused;
+    // Gone, it hands the activation back to the window under it.
+    DestroyWindow(Other);
+    Activate(Form);
+    Check(Left && FocusOf(Form) == Focused, "the focus comes back to its button when the window is active again",
+          TextOf(FocusOf(Form)));
+
+    // Space held on "sleep 1000" as well: one press, one second.
+    PressTab(Form);
+    PressTab(Form);
+    // Only "sleep 1000" takes a second.
+    const double HeldSpace = PressThenTab(Form, VK_SPACE, 3);
+    Check(HeldSpace > 0.9 && HeldSpace < 1.9,
+          "Space held down presses the focused button once", TextOf(Labels[0]));
 
     const std::wstring Untouched = TextOf(Labels[2]);
     Check(Untouched == L"...", "a label no button has filled still reads ...");

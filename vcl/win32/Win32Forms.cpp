@@ -167,12 +167,12 @@ public:
             Result = reinterpret_cast<LRESULT>(GetSysColorBrush(ColorIndex));
             return true;
         }
+        // Activated again, the system gives the window itself the focus,
+        // which it hands on to the control that had it.
         case WM_ACTIVATE:
-            if (LOWORD(WParam) == WA_INACTIVE) {
+            if (LOWORD(WParam) == WA_INACTIVE)
                 RememberFocus(Window);
-                return false;
-            }
-            return !HIWORD(WParam) && RestoreFocus(Window);
+            return false;
         case WM_SETFOCUS:
             return RestoreFocus(Window);
         default:
