@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CounterMark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,7 +12,11 @@ struct BenchOptions {
     bool Short = false;        // a run or two of the slow benchmarks, for CI
     std::string Program;       // the built program, for the start-up benchmark
     std::string HelperFolder;  // where the benchmark's own helper programs are
+    std::string Windows;       // a Windows build's folder, to measure its programs under Wine
 };
+
+// How to start a program: itself, or a Windows program under Wine.
+std::vector<std::string> CommandLine(const std::string& Program);
 
 // Each registers its group; a group's figures are printed side by side,
 // as ratios to the group's first.
@@ -36,11 +42,4 @@ private:
     std::vector<pid_t> Spinners;
 };
 
-// Where the meter's counter stood at a moment of the raw monotonic clock:
-// the middle of the tightest of many counter readings around the clock.
-struct CounterMark {
-    long double Ticks = 0;
-    long double Seconds = 0;
-};
-CounterMark MarkCounter();
 long double TicksPerSecondBetween(const CounterMark& First, const CounterMark& Last);

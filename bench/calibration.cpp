@@ -75,39 +75,69 @@ void Calibrate(benchmark::State& State)
     }
 }
 
+// The command's output, read as two numbers; false where it could not be
+// run, failed or printed something else.
+template <class First, class Second>
+bool RunAndRead(const std::vector<std::string>& Words, const char* Format, First& A, Second& B)
+{
+    std::string Line;
+    for (const std::string& Word : Words)
+        Line += "'" + Word + "' ";
+    FILE* Output = popen(Line.c_str(), "r");
+    const bool Read = Output && std::fscanf(Output, Format, &A, &B) == 2;
+    return Output && pclose(Output) == 0 && Read;
+}
+
+// Where the counter stood, by a fresh process of the helper: the same
+// counter, marked against the reference clock of the helper's system
+// (QPC for a Windows helper).
+std::optional<CounterMark> MarkByHelper(const std::string& Helper)
+{
+    std::vector<std::string> Words = CommandLine(Helper);
+    Words.push_back("--mark");
+    CounterMark Mark;
+    if (!RunAndRead(Words, "%Lf %Lf", Mark.Ticks, Mark.Seconds))
+        return std::nullopt;
+    return Mark;
+}
+
 // Calibrations as the program makes them, each in a process of its own,
 // against the counter's rate over the whole series (tens of seconds, each
-// end bracketed to tens of nanoseconds); and each process's reading of one
-// "sleep 1000" command.
+// end bracketed to tens of nanoseconds by the helper itself, so by its
+// system's clock); and each process's reading of one "sleep 1000" command.
 void FreshProcesses(benchmark::State& State, const std::string& Helper, bool Loaded)
 {
     std::optional<BusyMachine> Load;
     if (Loaded)
         Load.emplace();
-    const CounterMark First = MarkCounter();
+    const std::optional<CounterMark> First = MarkByHelper(Helper);
     std::vector<long double> Counts;
     std::vector<double> Readings;
     for (auto _ : State) {
         const double Started = RawSeconds();
-        FILE* Output = popen(("'" + Helper + "'").c_str(), "r");
         long long Ticks = 0;
         double Reading = 0;
-        const bool Read = Output && std::fscanf(Output, "%lld %lf", &Ticks, &Reading) == 2;
-        if (!Output || pclose(Output) != 0 || !Read) {
+        if (!First || !RunAndRead(CommandLine(Helper), "%lld %lf", Ticks, Reading)) {
             State.SkipWithError(("cannot run " + Helper).c_str());
-            break;
+            return;
         }
         State.SetIterationTime(RawSeconds() - Started);
         Counts.push_back(static_cast<long double>(Ticks));
         Readings.push_back(Reading - 1);
     }
-    const long double Rate = TicksPerSecondBetween(First, MarkCounter());
+    const std::optional<CounterMark> Last = MarkByHelper(Helper);
+    if (!Last) {
+        State.SkipWithError(("cannot run " + Helper + " --mark").c_str());
+        return;
+    }
+    const long double Rate = TicksPerSecondBetween(*First, *Last);
     std::vector<double> Errors;
     for (const long double Count : Counts)
         Errors.push_back(static_cast<double>(Count / Rate - 1));
     ReportSpread(State, "error", Errors);
     ReportSpread(State, "sleep1000_minus_1", Readings);
     State.counters["ticks_per_second"] = static_cast<double>(Rate);
+    State.counters["series_seconds"] = static_cast<double>(Last->Seconds - First->Seconds);
 }
 
 template <class SleepFunction>
@@ -149,6 +179,14 @@ void RegisterCalibration(const BenchOptions& Options)
             ->Iterations(Options.Short ? 2 : 9)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    if (!Options.Windows.empty())
+        for (const bool Loaded : {false, true})
+            benchmark::RegisterBenchmark(Loaded ? "windows calibration/fresh process under Wine, every core busy"
+                                                : "windows calibration/fresh process under Wine, idle",
+                                         FreshProcesses, Options.Windows + "/bench/bench_fresh_calibration.exe", Loaded)
+                ->Iterations(Options.Short ? 2 : 9)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("calibration/Calibrate", Calibrate)
         ->Iterations(Runs)
         ->UseManualTime()

@@ -2,7 +2,11 @@
 // calibration's accuracy, the workloads as the handlers run them, and the
 // program's start-up.
 //
-//   bench_expendtime [--short] [--program PATH] [Google Benchmark options]
+//   bench_expendtime [--short] [--program PATH] [--windows FOLDER] [Google Benchmark options]
+//
+// With --windows, also the Windows build in FOLDER under Wine (its fresh
+// calibrations and its start-up beside a bare Win32 window), on the X
+// display and Wine prefix of the environment (scripts/windows.sh).
 //
 // Exits with status 1 when any benchmark failed.
 
@@ -82,6 +86,8 @@ int main(int argc, char** argv)
             Options.Short = true;
         else if (std::strcmp(argv[Index], "--program") == 0 && Index + 1 < argc)
             Options.Program = argv[++Index];
+        else if (std::strcmp(argv[Index], "--windows") == 0 && Index + 1 < argc)
+            Options.Windows = argv[++Index];
         else
             Passed.push_back(argv[Index]);
     }

@@ -119,14 +119,17 @@ Launch LaunchOnce(Display* X, const Command& Launched)
 {
     const std::string& Program = Launched.Program;
     std::vector<char*> Environment = ProgramEnvironment();
-    std::vector<char*> Arguments{const_cast<char*>(Program.c_str())};
+    std::vector<std::string> Words = CommandLine(Program);
     if (!Launched.Argument.empty())
-        Arguments.push_back(const_cast<char*>(Launched.Argument.c_str()));
+        Words.push_back(Launched.Argument);
+    std::vector<char*> Arguments;
+    for (std::string& Word : Words)
+        Arguments.push_back(Word.data());
     Arguments.push_back(nullptr);
     pid_t Process = 0;
     Launch Result;
     const double Started = MonotonicSeconds();
-    if (posix_spawn(&Process, Program.c_str(), nullptr, nullptr, Arguments.data(), Environment.data()) != 0) {
+    if (posix_spawnp(&Process, Arguments[0], nullptr, nullptr, Arguments.data(), Environment.data()) != 0) {
         Result.Fault = "cannot start the program";
         return Result;
     }
@@ -147,9 +150,9 @@ Launch LaunchOnce(Display* X, const Command& Launched)
     return Result;
 }
 
-// The program, the bare window and the minimal window started by turns,
-// each round in another order from the last, so that a drift of the
-// machine falls on all three.
+// The program, the bare window and the minimal window (where there is
+// one) started by turns, each round in another order from the last, so
+// that a drift of the machine falls on all of them.
 void StartUp(benchmark::State& State, const Command& Program, const Command& Bare, const Command& Minimal)
 {
     Display* X = XOpenDisplay(nullptr);
@@ -160,12 +163,13 @@ void StartUp(benchmark::State& State, const Command& Program, const Command& Bar
     XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
     XSync(X, False);
     const Command* Commands[] = {&Program, &Bare, &Minimal};
+    const int Kinds = Minimal.Program.empty() ? 2 : 3;
     std::vector<double> Cost[3], Memory[3], CostRatio, MinimalCostRatio, MemoryRatio;
     int Round = 0;
     for (auto _ : State) {
         Launch Launched[3];
-        for (int Turn = 0; Turn < 3; ++Turn) {
-            const int Which = (Round + Turn) % 3;
+        for (int Turn = 0; Turn < Kinds; ++Turn) {
+            const int Which = (Round + Turn) % Kinds;
             Launched[Which] = LaunchOnce(X, *Commands[Which]);
         }
         ++Round;
@@ -177,12 +181,13 @@ void StartUp(benchmark::State& State, const Command& Program, const Command& Bar
             break;
         }
         State.SetIterationTime(Launched[0].Seconds);
-        for (int Which = 0; Which < 3; ++Which) {
+        for (int Which = 0; Which < Kinds; ++Which) {
             Cost[Which].push_back((Launched[Which].Seconds - CalibrationSeconds) * 1e3);
             Memory[Which].push_back(Launched[Which].PeakMemoryMiB);
         }
         CostRatio.push_back(Cost[0].back() / Cost[1].back());
-        MinimalCostRatio.push_back(Cost[0].back() / Cost[2].back());
+        if (Kinds == 3)
+            MinimalCostRatio.push_back(Cost[0].back() / Cost[2].back());
         MemoryRatio.push_back(Memory[0].back() / Memory[1].back());
     }
     ReportSpread(State, "own_cost_ms", Cost[0]);
@@ -200,12 +205,22 @@ void StartUp(benchmark::State& State, const Command& Program, const Command& Bar
 
 void RegisterStartup(const BenchOptions& Options)
 {
-    if (Options.Program.empty())
-        return;
-    const std::string Window = Options.HelperFolder + "/bench_bare_window";
-    benchmark::RegisterBenchmark("startup/program beside a bare and a minimal Qt window", StartUp,
-                                 Command{Options.Program, {}}, Command{Window, {}}, Command{Window, "--fixed-sizes"})
-        ->Iterations(Options.Short ? 1 : 9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    if (!Options.Program.empty()) {
+        const std::string Window = Options.HelperFolder + "/bench_bare_window";
+        benchmark::RegisterBenchmark("startup/program beside a bare and a minimal Qt window", StartUp,
+                                     Command{Options.Program, {}}, Command{Window, {}},
+                                     Command{Window, "--fixed-sizes"})
+            ->Iterations(Options.Short ? 1 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The Windows program beside the bare Win32 window, both under Wine;
+    // there is no minimal one to add.
+    if (!Options.Windows.empty())
+        benchmark::RegisterBenchmark("windows startup/program beside a bare Win32 window under Wine", StartUp,
+                                     Command{Options.Windows + "/src/expendtime.exe", {}},
+                                     Command{Options.Windows + "/bench/bench_bare_window.exe", {}}, Command{})
+            ->Iterations(Options.Short ? 1 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }

@@ -1,7 +1,5 @@
 #include "Benchmarks.h"
 
-#include "vcl/CycleCounter.h"
-
 #include <algorithm>
 #include <csignal>
 #include <limits>
@@ -45,25 +43,14 @@ BusyMachine::~BusyMachine()
         waitpid(Spinner, nullptr, 0);
 }
 
-CounterMark MarkCounter()
-{
-    CounterMark Best;
-    std::int64_t BestGap = std::numeric_limits<std::int64_t>::max();
-    for (int Try = 0; Try < 1000; ++Try) {
-        const std::int64_t Before = ReadCycleCounter();
-        std::int64_t Nanoseconds = 0;
-        ReadReferenceClock(Nanoseconds);
-        const std::int64_t After = ReadCycleCounter();
-        if (After - Before >= 0 && After - Before < BestGap) {
-            BestGap = After - Before;
-            Best = {(static_cast<long double>(Before) + static_cast<long double>(After)) / 2,
-                    static_cast<long double>(Nanoseconds) / 1e9L};
-        }
-    }
-    return Best;
-}
-
 long double TicksPerSecondBetween(const CounterMark& First, const CounterMark& Last)
 {
     return (Last.Ticks - First.Ticks) / (Last.Seconds - First.Seconds);
+}
+
+std::vector<std::string> CommandLine(const std::string& Program)
+{
+    if (Program.size() > 4 && Program.compare(Program.size() - 4, 4, ".exe") == 0)
+        return {"wine", Program};
+    return {Program};
 }

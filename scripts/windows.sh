@@ -5,7 +5,8 @@
 # downloads, in build-windows/dist: a zip per architecture (the program,
 # LICENSE and a read-me) and one installer with a Start-menu entry and an
 # uninstaller. The same commit gives the same bytes, whatever the build
-# folder and the files' times.
+# folder and the files' times. With --bench, the benchmarks of the Windows
+# program run in full (their figures in the README), not only briefly.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
@@ -21,24 +22,27 @@ install_windows_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
     fi
-    # The Linux program's list builds the check of the loops' machine code.
-    ensure_package_lists program windows
+    # The Linux program's lists build the check of the loops' machine code
+    # and the benchmark that runs the Windows programs.
+    ensure_package_lists program benchmarks windows
 }
 
-# The check of the loops' machine code is a Linux program; only it is
-# built of the Linux project.
-build_workloads_check() {
-    configure_project "$root/host" -DEXPENDTIME_BENCHMARKS=OFF
-    cmake --build "$root/host" --target tst_workloads --parallel "$(nproc)" >/dev/null
+# The check of the loops' machine code and the benchmark are Linux
+# programs; only they are built of the Linux project.
+build_host_tools() {
+    configure_project "$root/host" -DEXPENDTIME_BENCHMARKS=ON
+    cmake --build "$root/host" --target tst_workloads bench_expendtime --parallel "$(nproc)" >/dev/null
 }
 
+# Both architectures, everything or only the targets given.
 build_windows() {
-    local arch
+    local arch targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== building for Windows on $arch"
         configure_project "$root/$arch" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-$arch.cmake" \
-                          -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
-        cmake --build "$root/$arch" --parallel "$(nproc)"
+                          -DEXPENDTIME_BENCHMARKS=ON -DEXPENDTIME_WORKLOADS_CHECK="$root/host/tests/tst_workloads"
+        cmake --build "$root/$arch" --parallel "$(nproc)" "${targets[@]}"
     done
 }
 
@@ -77,10 +81,12 @@ REG
     wineserver -w
 }
 
-# ctest under Wine: Wine's background processes hold the output pipes of
-# whatever started them, so a persistent server and one first process are
-# started before the tests and stopped after, else ctest waits on them.
-run_windows_tests() {
+# ctest and the benchmarks under Wine: Wine's background processes hold
+# the output pipes of whatever started them, so a persistent server and one
+# first process are started before and stopped after, else ctest waits on
+# them. The benchmarks run briefly, so that they keep working, or in full
+# with --bench.
+run_under_wine() {
     start_virtual_display
     setup_wine_prefix
     wineserver -p
@@ -90,20 +96,59 @@ run_windows_tests() {
         echo "== the tests on Windows, $arch, under Wine"
         ctest --test-dir "$root/$arch" --output-on-failure --timeout 300 || failed=1
     done
+    test_installer || failed=1
+    for arch in "${ARCHITECTURES[@]}"; do
+        echo "== the benchmarks of the Windows program, $arch, under Wine"
+        "$root/host/bench/bench_expendtime" --windows "$root/$arch" --benchmark_filter=windows \
+            "${bench_options[@]}" || failed=1
+    done
     wineserver -k
     return "$failed"
 }
 
-# Fixed file times, from the changelog's latest entry, and sorted entries.
+# The installer, silent, on the 64-bit Wine prefix: the 64-bit program in
+# Program Files, the Start-menu entry, the uninstaller's entry; then the
+# uninstaller takes all of it away again. It runs a copy of itself and
+# returns at once, so its work is waited for.
+test_installer() {
+    echo "== the installer under Wine"
+    local folder="$WINEPREFIX/drive_c/Program Files/ExpendTime"
+    local entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ExpendTime.lnk"
+    local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ExpendTime'
+    local setup _ failed=0
+    setup=$(echo "$root"/dist/*-setup.exe)
+    wine "$setup" /S
+    cmp "$folder/expendtime.exe" "$root/stage/installer/x86_64/expendtime.exe" || failed=1
+    [ -f "$folder/LICENSE" ] && [ -f "$folder/README.txt" ] && [ -f "$folder/uninstall.exe" ] || failed=1
+    [ -f "$entry" ] || { echo "FAILED: no Start-menu entry" >&2; failed=1; }
+    wine reg query "$key" /v UninstallString /reg:64 >/dev/null 2>&1 || { echo "FAILED: no uninstall entry" >&2; failed=1; }
+    wine "$folder/uninstall.exe" /S
+    for _ in $(seq 100); do
+        [ -e "$folder" ] || [ -e "$entry" ] || break
+        sleep 0.2
+    done
+    if [ -e "$folder" ] || [ -e "$entry" ] || wine reg query "$key" /reg:64 >/dev/null 2>&1; then
+        echo "FAILED: the uninstaller left the program, its entry or its key behind" >&2
+        failed=1
+    fi
+    [ "$failed" -eq 0 ] && echo "Installed, found and uninstalled."
+    return "$failed"
+}
+
+# What a Windows user downloads: fixed file times and modes, and sorted
+# entries.
 make_downloads() {
     local version epoch arch stage=$root/stage dist=$root/dist
-    version=$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Version)
-    epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$PROJECT_DIR/packaging/changelog" -S Timestamp)}
+    # The build's version and date (SOURCE_DATE_EPOCH, else the
+    # changelog's newest entry's), as the Debian package takes them.
+    # shellcheck disable=SC1091 # written by the build
+    source "$root/x86_64/packaging/windows/download.env"
     rm -rf "$stage" "$dist"
     mkdir -p "$dist"
     for arch in "${ARCHITECTURES[@]}"; do
         local folder=$stage/$arch/ExpendTime-$version-$arch
-        cmake --install "$root/$arch" --prefix "$folder" --strip >/dev/null
+        # strip stamps the program's header with the time it is given.
+        SOURCE_DATE_EPOCH=$epoch cmake --install "$root/$arch" --prefix "$folder" --strip >/dev/null
         chmod -R u=rwX,go=rX "$stage/$arch"
         find "$stage/$arch" -exec touch -h -d "@$epoch" {} +
         # zip writes local times: UTC, so that the zone of the build
@@ -122,11 +167,44 @@ make_downloads() {
     (cd "$dist" && sha256sum -- *)
 }
 
+# The same downloads from a second build of the same sources in another
+# folder, their files dated otherwise and made under another umask.
+check_reproducible() {
+    local elsewhere
+    elsewhere=$(mktemp -d)/another-folder
+    mkdir -p "$elsewhere"
+    (cd "$PROJECT_DIR" && git ls-files -z | xargs -0 cp --parents -t "$elsewhere")
+    find "$elsewhere" -type f -exec touch -d "2001-02-03 04:05:06" {} +
+    echo "== the downloads again, built in $elsewhere"
+    (umask 077 && bash "$elsewhere/scripts/windows.sh" --downloads-only >/dev/null)
+    local file failed=0
+    for file in "$root"/dist/*; do
+        if ! cmp "$file" "$elsewhere/build-windows/dist/${file##*/}"; then
+            echo "FAILED: ${file##*/} is not the same from another folder" >&2
+            failed=1
+        fi
+    done
+    rm -rf "${elsewhere%/*}"
+    [ "$failed" -eq 0 ] && echo "The downloads came out the same bytes."
+    return "$failed"
+}
+
 # Sourced (by scripts/screenshot-windows.sh), it only defines its steps.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    bench_options=(--short)
+    case "${1:-}" in
+        --bench) bench_options=() ;;
+        # The build and the downloads only, for check_reproducible.
+        --downloads-only)
+            build_windows expendtime
+            make_downloads
+            exit 0
+            ;;
+    esac
     install_windows_packages
-    build_workloads_check
+    build_host_tools
     build_windows
-    run_windows_tests
     make_downloads
+    run_under_wine
+    check_reproducible
 fi

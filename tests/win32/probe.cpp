@@ -200,29 +200,37 @@ HWND FocusOf(HWND Window)
     return Info.hwndFocus;
 }
 
-// A key pressed on the focused control, held for Repeats more presses;
-// then Tab, whose moving the focus on shows that all keys before it were
-// taken: the program reads its input in order. Answers the seconds that
-// took.
+LPARAM KeyFlags(WPARAM Key, bool Repeated, bool Released)
+{
+    const LPARAM Scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC));
+    return 1 | (Scan << 16) | (LPARAM{Repeated || Released} << 30) | (LPARAM{Released} << 31);
+}
+
+// Tab on the focused control; answers once the focus has moved (or after
+// ten seconds). The program reads its input in order, so by then all keys
+// posted before it were taken.
+void PressTab(HWND Form)
+{
+    const HWND Focused = FocusOf(Form);
+    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, KeyFlags(VK_TAB, false, false));
+    PostMessageW(Focused, WM_KEYUP, VK_TAB, KeyFlags(VK_TAB, false, true));
+    for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
+        Sleep(5);
+}
+
+// A key pressed on the focused control and held for Repeats more presses,
+// then Tab. Answers the seconds that took.
 double PressThenTab(HWND Form, WPARAM Key, int Repeats)
 {
     const HWND Focused = FocusOf(Form);
-    const UINT Scan = MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC);
-    const LPARAM Down = 1 | (static_cast<LPARAM>(Scan) << 16);
-    const LPARAM Repeat = Down | (LPARAM{1} << 30);
-    const LPARAM Up = Down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
-    const UINT TabScan = MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC);
     LARGE_INTEGER Frequency, Begin, End;
     QueryPerformanceFrequency(&Frequency);
     QueryPerformanceCounter(&Begin);
-    PostMessageW(Focused, WM_KEYDOWN, Key, Down);
+    PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, false, false));
     for (int Index = 0; Index < Repeats; ++Index)
-        PostMessageW(Focused, WM_KEYDOWN, Key, Repeat);
-    PostMessageW(Focused, WM_KEYUP, Key, Up);
-    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16));
-    PostMessageW(Focused, WM_KEYUP, VK_TAB, 1 | (static_cast<LPARAM>(TabScan) << 16) | (LPARAM{3} << 30));
-    for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
-        Sleep(5);
+        PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, true, false));
+    PostMessageW(Focused, WM_KEYUP, Key, KeyFlags(Key, false, true));
+    PressTab(Form);
     QueryPerformanceCounter(&End);
     return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
 }
@@ -230,8 +238,10 @@ double PressThenTab(HWND Form, WPARAM Key, int Repeats)
 // Makes the window the active one and waits until it is.
 void Activate(HWND Window)
 {
-    SetForegroundWindow(Window);
-    for (int Attempt = 0; Attempt < 200 && GetForegroundWindow() != Window; ++Attempt) {
+    // Asked again until it is: a request can be lost while the previous
+    // change is still under way.
+    for (int Attempt = 0; Attempt < 400 && GetForegroundWindow() != Window; ++Attempt) {
+        SetForegroundWindow(Window);
         MSG Message;
         while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&Message);
@@ -399,15 +409,10 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     const HWND Labels[] = {Children[0], Children[1], Children[2]};
     const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
 
-    Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)) + (GetForegroundWindow() == Form ? L" foreground" : L" not foreground"));
-    const WORD Scan = static_cast<WORD>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC));
+    Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)));
     bool InOrder = true;
     for (int Step = 1; Step <= 4; ++Step) {
-        const HWND Before = FocusOf(Form);
-        PostMessageW(Before, WM_KEYDOWN, VK_TAB, 1 | (LPARAM{Scan} << 16));
-        PostMessageW(Before, WM_KEYUP, VK_TAB, 1 | (LPARAM{Scan} << 16) | (LPARAM{3} << 30));
-        for (int Attempt = 0; Attempt < 400 && FocusOf(Form) == Before; ++Attempt)
-            Sleep(5);
+        PressTab(Form);
         InOrder = InOrder && FocusOf(Form) == Buttons[Step % 4];
     }
     Check(InOrder, "Tab moves from the first button through the other three and back");
@@ -433,6 +438,14 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     Activate(Form);
     Check(Left && FocusOf(Form) == Focused, "the focus comes back to its button when the window is active again",
           TextOf(FocusOf(Form)));
+
+    // Space held on "sleep 1000" as well: one press, one second.
+    PressTab(Form);
+    PressTab(Form);
+    // Only "sleep 1000" takes a second.
+    const double HeldSpace = PressThenTab(Form, VK_SPACE, 3);
+    Check(HeldSpace > 0.9 && HeldSpace < 1.9,
+          "Space held down presses the focused button once", TextOf(Labels[0]));
 
     const std::wstring Untouched = TextOf(Labels[2]);
     Check(Untouched == L"...", "a label no button has filled still reads ...");

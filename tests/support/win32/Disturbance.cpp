@@ -20,12 +20,15 @@ namespace {
 class Suspender : public Disturbance {
 public:
     Suspender(std::int64_t AfterMicroseconds, std::int64_t HoldMicroseconds, std::int64_t PeriodMicroseconds)
-        : After(AfterMicroseconds), Hold(HoldMicroseconds), Period(PeriodMicroseconds),
+        : First(ClockNanoseconds() + AfterMicroseconds * 1000), Hold(HoldMicroseconds), Period(PeriodMicroseconds),
           Stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     {
         DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &Target, 0, FALSE,
                         DUPLICATE_SAME_ACCESS);
-        Thread = CreateThread(nullptr, 0, &Suspender::Run, this, 0, nullptr);
+        Thread = CreateThread(nullptr, 0, &Suspender::Run, this, CREATE_SUSPENDED, nullptr);
+        // On a busy machine the scheduler must not make it late itself.
+        SetThreadPriority(Thread, THREAD_PRIORITY_TIME_CRITICAL);
+        ResumeThread(Thread);
     }
     ~Suspender() override
     {
@@ -58,7 +61,7 @@ private:
 
     void Disturb()
     {
-        std::int64_t When = ClockNanoseconds() + After * 1000;
+        std::int64_t When = First;
         do {
             if (!WaitUntil(When))
                 return;
@@ -72,7 +75,7 @@ private:
         WaitForSingleObject(Stop, INFINITE);
     }
 
-    std::int64_t After, Hold, Period;
+    std::int64_t First, Hold, Period;
     HANDLE Stop;
     HANDLE Target = nullptr;
     HANDLE Thread = nullptr;
