@@ -17,6 +17,7 @@ checks=(
     "test|scripts/test.sh"
     "bench|scripts/bench.sh --short"
     "cross-test|scripts/cross-test.sh"
+    "fuzz|scripts/fuzz.sh --short"
 )
 
 work=$(mktemp -d /var/tmp/expendtime-minimal.XXXXXX)

@@ -13,14 +13,19 @@ if(EXPENDTIME_HARDENING AND NOT MSVC)
     include(CheckLinkerFlag)
     include(CheckCXXSourceCompiles)
 
-    check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
-    if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-        set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-    endif()
-
     # MinGW's stack protector lives in a library the driver links with it.
     set(hardening_compile -fstack-protector-strong)
     set(hardening_link -fstack-protector-strong)
+
+    # Code for a position-independent executable, as a compiler that makes
+    # them by default compiles it, static libraries included: -fPIE, not
+    # the -fPIC of CMAKE_POSITION_INDEPENDENT_CODE, which would reach
+    # globals through the GOT in the measured handlers.
+    check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
+    if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+        list(APPEND hardening_compile ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+        list(APPEND hardening_link ${CMAKE_CXX_LINK_OPTIONS_PIE})
+    endif()
 
     # glibc fortifies only optimised code, and warns without optimisation.
     # Checked at every configuration, since the flags may have changed.

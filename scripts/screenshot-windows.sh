@@ -7,8 +7,7 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/windows.sh"
 
-install_windows_packages
-ensure_package_lists demonstration
+install_windows_packages demonstration
 build=$root/x86_64
 configure_project "$build" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-x86_64.cmake"
 cmake --build "$build" --target expendtime win32_probe --parallel "$(nproc)"

@@ -23,8 +23,9 @@ install_windows_packages() {
         if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
     fi
     # The Linux program's lists build the check of the loops' machine code
-    # and the benchmark that runs the Windows programs.
-    ensure_package_lists program benchmarks windows
+    # and the benchmark that runs the Windows programs; a caller's further
+    # lists go in the same call, its only one.
+    ensure_package_lists program benchmarks windows "$@"
 }
 
 # The check of the loops' machine code and the benchmark are Linux
