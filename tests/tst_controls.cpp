@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 // A backend can only call what the class files made guarded.
@@ -277,6 +278,28 @@ end
         Event();
         QCOMPARE(Boxes.Seen.size(), 1);
         QCOMPARE(Boxes.Seen[0].Text, QString("From a callback."));
+    }
+
+    void aFailingErrorHandlingStaysInTheGuard()
+    {
+        // The application's handling fails in turn (an error box that
+        // cannot be opened): that must not pass into the window system.
+        static bool Handled = false;
+        const auto Installed = ApplicationHandleException;
+        ApplicationHandleException = [](Exception&) {
+            Handled = true;
+            throw std::runtime_error("the error box cannot be opened");
+        };
+        const TPeerEvent Event = GuardedEvent([] { throw Exception("From a callback"); });
+        bool Escaped = false;
+        try {
+            Event();
+        } catch (...) {
+            Escaped = true;
+        }
+        ApplicationHandleException = Installed;
+        QVERIFY(Handled);
+        QVERIFY(!Escaped);
     }
 
     void nothingRunsOnceTheRunHasEnded()

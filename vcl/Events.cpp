@@ -9,10 +9,17 @@ namespace {
 
 void HandleEscaped(Exception& E)
 {
-    if (ApplicationHandleException)
-        ApplicationHandleException(E);
-    else
-        std::fprintf(stderr, "%s\n", E.Message.c_str());
+    // The handling may fail in turn (an error box that cannot be opened):
+    // then the message goes to standard error, and nothing passes into the
+    // window system's dispatch.
+    if (ApplicationHandleException) {
+        try {
+            ApplicationHandleException(E);
+            return;
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "%s\n", E.Message.c_str());
 }
 
 // The guard itself: every call from the window system passes here.
