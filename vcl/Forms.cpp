@@ -120,7 +120,8 @@ bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& V
     } else if (PropertyName == "Position") {
         FPosition = Named(Value.AsIdentifier(), PositionNames);
     } else if (PropertyName == "Scaled") {
-        // This layer never rescales a form for the screen's density.
+        // The platform rescales such a form by its designed PixelsPerInch;
+        // this layer scales only by whole factors (LayoutScale).
         if (Value.AsBoolean())
             throw EReadError("Scaled forms are not supported");
     } else if (PropertyName == "OldCreateOrder") {

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the class files ask of the window system, one peer per control
-// kind. The backend (qt/) implements it; nothing here names a toolkit
-// type, and a peer calls back only through the TPeerEvent callbacks it is
-// given, which guard the call.
+// kind. Each backend (qt/, win32/) implements it; nothing here names a
+// toolkit type, and a peer calls back only through the TPeerEvent
+// callbacks it is given, which guard the call.
 
 #include "vcl/Events.h"
 #include "vcl/Graphics.h"
