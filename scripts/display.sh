@@ -1,13 +1,16 @@
 # A private virtual X display for the calling script, with helpers to run
 # the program on it as a person would. Sourced by the scripts that need one;
-# everything started here is stopped when the script exits. Needs the
-# virtual-display package list, and the demonstration list for the window
-# manager, clicks and pictures.
+# everything started here is stopped when the script exits, however it
+# ends: by its EXIT trap, and, where the script is killed outright (a
+# test runner's timeout), by the kernel, which signals the servers when
+# the script that started them is gone. Needs the virtual-display package
+# list, and the demonstration list for the window manager, clicks and
+# pictures.
 
 # What the helpers call, "tool:package" each, for the tests to require
 # (tests/support/tools.sh): the virtual display, and running the program
 # on it as a person would.
-VIRTUAL_DISPLAY_TOOLS=(Xvfb:xvfb xprop:x11-utils)
+VIRTUAL_DISPLAY_TOOLS=(Xvfb:xvfb xprop:x11-utils setpriv:util-linux)
 DEMONSTRATION_TOOLS=(openbox:openbox xdotool:xdotool xwininfo:x11-utils import:imagemagick)
 
 # Makes the script's exit stop the display: stop_virtual_display runs
@@ -32,11 +35,22 @@ own_exit_trap() {
     done
 }
 
+# Runs the command in the background as a server of this script's: it is
+# sent SIGTERM when the script's process ends, even by SIGKILL, which runs
+# no trap. Sets SERVER_PID.
+start_server() {
+    setpriv --pdeathsig TERM "$@" &
+    SERVER_PID=$!
+}
+
 # Starts Xvfb on a display number it picks free itself, waits until it
-# accepts a connection, and exports DISPLAY. A failed start is shown and
-# tried once more on a fresh display.
+# accepts a connection, and exports DISPLAY. A display this script started
+# before is stopped first, so that starting again replaces it instead of
+# losing it. A failed start is shown and tried once more on a fresh
+# display.
 start_virtual_display() {
     own_exit_trap
+    stop_virtual_display
     VIRTUAL_DISPLAY_SCREEN=${1:-1024x768x24}
     start_x_server && return 0
     echo "Trying once more on a fresh display." >&2
@@ -46,9 +60,9 @@ start_virtual_display() {
 
 start_x_server() {
     VIRTUAL_DISPLAY_DIR=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" -nolisten tcp \
-        3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1 &
-    VIRTUAL_DISPLAY_PID=$!
+    start_server Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" -nolisten tcp \
+        3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1
+    VIRTUAL_DISPLAY_PID=$SERVER_PID
     local _
     for _ in $(seq 100); do
         if [ -s "$VIRTUAL_DISPLAY_DIR/display" ] &&
@@ -82,8 +96,8 @@ start_openbox() {
     # The command given with --startup runs just before that loop.
     local ready=$VIRTUAL_DISPLAY_DIR/openbox-ready
     HOME=$VIRTUAL_DISPLAY_DIR/home XDG_CONFIG_HOME=$VIRTUAL_DISPLAY_DIR/home/.config \
-        openbox --startup "touch \"$ready\"" >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1 &
-    WINDOW_MANAGER_PID=$!
+        start_server openbox --startup "touch \"$ready\"" >"$VIRTUAL_DISPLAY_DIR/openbox.log" 2>&1
+    WINDOW_MANAGER_PID=$SERVER_PID
     local _
     for _ in $(seq 100); do
         [ -e "$ready" ] && return 0

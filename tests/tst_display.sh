@@ -4,8 +4,9 @@
 # expected; a virtual display or window manager that fails to start is
 # shown and started once more; the window manager is waited for until it
 # has finished starting; the stop works under set -e whatever the server's
-# exit status and leaves no folder; the caller's traps are kept; and a
-# script stopped by a signal takes its servers with it.
+# exit status and leaves no folder; the caller's traps are kept; a second
+# start stops the first display; and a script stopped by a signal, SIGKILL
+# included, takes its servers with it.
 set -euo pipefail
 display_helpers=$(cd "$(dirname "$0")/../scripts" && pwd)/display.sh
 source "$display_helpers"
@@ -88,23 +89,28 @@ done <<'ROWS'
 trap 'kill $!; exit 1' TERM; sleep 30 & wait
 trap 'kill $!; exit 0' TERM; sleep 30 & wait
 exit 3
-sleep 30
+exec sleep 30
 ROWS
 echo "PASS: the stop goes on under set -e and removes the folder, whatever the server's status"
 
-# The caller's own traps, set before the display starts.
+# The caller's own traps, set before the display starts; and a second
+# start, which must stop the first display instead of losing it.
 output=$(bash -euo pipefail -c "source '$display_helpers'
     trap 'echo caller-exit' EXIT
     trap 'echo caller-int' INT
     start_virtual_display
+    first_folder=\$VIRTUAL_DISPLAY_DIR first_server=\$VIRTUAL_DISPLAY_PID
     start_virtual_display
     echo \$VIRTUAL_DISPLAY_DIR
+    kill -0 \$first_server 2>/dev/null && echo 'the first server runs on' && kill \$first_server
+    [ ! -e \$first_folder ] || echo 'the first folder stays'
     trap -p INT" 2>&1) || fail "the display did not start: $output"
 folder=$(sed -n 1p <<<"$output")
+! grep -q "^the first" <<<"$output" || fail "after a second start $(grep "^the first" <<<"$output")"
 [ -n "$folder" ] && [ ! -e "$folder" ] || fail "the display's folder $folder stayed with the caller's EXIT trap"
 grep -qx caller-exit <<<"$output" || fail "the caller's EXIT trap did not run: $output"
 grep -q "echo caller-int" <<<"$output" || fail "the caller's INT trap was replaced: $output"
-echo "PASS: the caller's EXIT and INT traps are kept, the display stopped before the caller's EXIT trap"
+echo "PASS: a second start stops the first display; the caller's EXIT and INT traps are kept, the display stopped before the caller's EXIT trap"
 
 # The layout's one source: a name the window description lacks is an
 # error, not a click at some default place.
@@ -112,7 +118,7 @@ if output=$(control_box Button9 2>&1); then fail "control_box gave a place for a
 grep -q "has no control Button9" <<<"$output" || fail "control_box said: $output"
 echo "PASS: a control the window description lacks has no place"
 
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP KILL; do
     servers=$(mktemp)
     # A background job of a script starts with SIGINT ignored; a command
     # started from a terminal does not.
@@ -132,6 +138,9 @@ for signal in TERM INT HUP; do
         for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "SIG$signal left process $pid running"; }
     done
+    # SIGKILL runs no trap: the servers end with the script, their folder
+    # stays in the temporary folder.
+    if [ "$signal" = KILL ]; then rm -rf "$folder"; continue; fi
     [ ! -e "$folder" ] || { rm -rf "$folder"; fail "SIG$signal left the display's folder $folder"; }
 done
-echo "PASS: a script stopped by SIGTERM, SIGINT or SIGHUP stops its Xvfb and openbox"
+echo "PASS: a script stopped by SIGTERM, SIGINT, SIGHUP or SIGKILL stops its Xvfb and openbox"

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/display.sh"
 source "$(dirname "$0")/support/tools.sh"
-require_tools weston:weston
+require_tools weston:weston setpriv:util-linux
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -27,10 +27,12 @@ trap 'exit 143' TERM
 
 unset DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=expendtime-test XDG_SESSION_TYPE=wayland
-# The debug protocol lets the test read the compositor's scene.
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug \
-    >"$work/weston.log" 2>&1 &
-compositor=$!
+# The debug protocol lets the test read the compositor's scene. Started as
+# the display helpers start their servers, so that it ends with this
+# script even when the script is killed outright.
+start_server weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug \
+    >"$work/weston.log" 2>&1
+compositor=$SERVER_PID
 for _ in $(seq 100); do
     [ -S "$work/$WAYLAND_DISPLAY" ] && weston-debug -l >/dev/null 2>&1 && break
     sleep 0.1
