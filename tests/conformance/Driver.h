@@ -22,7 +22,8 @@ struct TScreen {
     int Density = 0;
 };
 
-enum class TKey { Enter, Space, Tab };
+// Enter is the main keyboard's, KeypadEnter the number pad's.
+enum class TKey { Enter, KeypadEnter, Space, Tab };
 
 // The font and colours a control draws its text in, as the window system
 // shows them; a colour is named by the system colour it is ("clBtnFace",

@@ -82,7 +82,9 @@ public:
 
     void Press(TKey Key, int Repeats) override
     {
-        const TNullKey Pressed = Key == TKey::Enter ? TNullKey::Enter : Key == TKey::Space ? TNullKey::Space : TNullKey::Tab;
+        const TNullKey Pressed = Key == TKey::Space ? TNullKey::Space
+                                 : Key == TKey::Tab ? TNullKey::Tab
+                                                    : TNullKey::Enter;
         NullPress(Pressed);
         for (int Repeat = 0; Repeat < Repeats; ++Repeat)
             NullPress(Pressed, true);

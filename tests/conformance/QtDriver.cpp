@@ -95,6 +95,14 @@ public:
             Steps();
             if (!Application->Terminated())
                 RequestClose(Form);
+            // A run that the close did not end is ended here, and fails.
+            QTimer::singleShot(20000, [] {
+                if (!Application->Terminated()) {
+                    std::printf("  the run did not end when the window closed\n");
+                    std::fflush(stdout);
+                    std::_Exit(1);
+                }
+            });
         });
         Application->Run();
         // Widgets go while the application object stands.
@@ -180,10 +188,11 @@ public:
             QTest::keyClick(Target, Qt::Key_Tab);
             return;
         }
-        const Qt::Key Code = Key == TKey::Space ? Qt::Key_Space : Qt::Key_Return;
+        const Qt::Key Code = Key == TKey::Space ? Qt::Key_Space : Key == TKey::Enter ? Qt::Key_Return : Qt::Key_Enter;
+        const Qt::KeyboardModifiers Modifiers = Key == TKey::KeypadEnter ? Qt::KeypadModifier : Qt::NoModifier;
         const QString Text = Key == TKey::Space ? QStringLiteral(" ") : QStringLiteral("\r");
         const auto Send = [&](QEvent::Type Type, bool Repeated) {
-            QKeyEvent Event(Type, Code, Qt::NoModifier, Text, Repeated);
+            QKeyEvent Event(Type, Code, Modifiers, Text, Repeated);
             QApplication::sendEvent(Target, &Event);
         };
         Send(QEvent::KeyPress, false);

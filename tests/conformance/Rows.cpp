@@ -239,17 +239,24 @@ std::string KeysPressTheFocusedButton(TDriver& D)
     TRowForm& Form = MainForm<TRowForm>();
     D.Run(Form, [&] {
         D.Activate(Form);
-        const auto Pressed = [&](TKey Key, int Repeats, const std::vector<std::string>& Expected, const char* What) {
+        // Each press held for Repeats repeats.
+        const auto Pressed = [&](TKey Key, int Presses, int Repeats, const std::vector<std::string>& Expected,
+                                 const char* What) {
             Form.Clicks.clear();
-            D.Press(Key, Repeats);
+            for (int Press = 0; Press < Presses; ++Press)
+                D.Press(Key, Repeats);
             C(Form.Clicks == Expected, std::string(What) + " pressed " + Joined(Form.Clicks));
         };
-        Pressed(TKey::Enter, 0, {"Second"}, "Enter");
-        Pressed(TKey::Space, 0, {"Second"}, "Space");
-        Pressed(TKey::Enter, 8, {"Second"}, "Enter held down");
-        Pressed(TKey::Space, 8, {"Second"}, "Space held down");
+        Pressed(TKey::Enter, 1, 0, {"Second"}, "Enter");
+        Pressed(TKey::KeypadEnter, 1, 0, {"Second"}, "the number pad's Enter");
+        Pressed(TKey::Space, 1, 0, {"Second"}, "Space");
+        Pressed(TKey::Enter, 1, 22, {"Second"}, "Enter held down");
+        Pressed(TKey::KeypadEnter, 1, 22, {"Second"}, "the number pad's Enter held down");
+        Pressed(TKey::Space, 1, 22, {"Second"}, "Space held down");
+        Pressed(TKey::Enter, 3, 0, {"Second", "Second", "Second"}, "Enter pressed three times");
+        Pressed(TKey::Enter, 2, 5, {"Second", "Second"}, "Enter held down twice");
         D.Press(TKey::Tab);
-        Pressed(TKey::Enter, 0, {"First"}, "Enter after Tab");
+        Pressed(TKey::Enter, 1, 0, {"First"}, "Enter after Tab");
     });
     return C.Result();
 }
@@ -384,7 +391,11 @@ const TRow Rows[] = {
      {},
      {},
      HandlerExceptionShownAndTheLoopGoesOn},
-    {"a screen reader hears a button with the label that speaks for it", {}, {}, LabelSpeaksForItsButton},
+    {"a screen reader hears a button with the label that speaks for it",
+     {},
+     {{TBackend::Win32Wine, "pending: the Win32 labels do not tell readers yet, and Wine's Active Accessibility "
+                            "gives no object for a button (E_NOINTERFACE)"}},
+     LabelSpeaksForItsButton},
     {"the Close button ends the run", {}, {}, [](TDriver& D) { return CloseEndsTheRun(D, false); }},
     {"the window system's close request ends the run", {}, {}, [](TDriver& D) { return CloseEndsTheRun(D, true); }},
 };

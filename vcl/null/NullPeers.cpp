@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <initializer_list>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -16,10 +18,19 @@ std::deque<std::function<void()>> Posted;
 bool QuitAsked = false;
 std::vector<TNullPeer*> Forms;
 
+// One entry of a peer's calls, from its parts.
+std::string Call(std::initializer_list<std::string_view> Parts)
+{
+    std::string Entry;
+    for (const std::string_view Part : Parts)
+        Entry.append(Part);
+    return Entry;
+}
+
 std::string Described(const TPeerRect& Bounds)
 {
-    return std::to_string(Bounds.Left) + "," + std::to_string(Bounds.Top) + " " + std::to_string(Bounds.Width) +
-           "x" + std::to_string(Bounds.Height);
+    return Call({std::to_string(Bounds.Left), ",", std::to_string(Bounds.Top), " ", std::to_string(Bounds.Width), "x",
+                 std::to_string(Bounds.Height)});
 }
 
 void RequireInitializedApplication()
@@ -48,22 +59,22 @@ public:
     void SetName(const AnsiString& Name) override
     {
         Record.Name = Name;
-        Calls.push_back(std::string("SetName ") + Name.c_str());
+        Calls.push_back(Call({"SetName ", Name.c_str()}));
     }
     void SetBounds(const TPeerRect& Bounds) override
     {
         Record.Bounds = Bounds;
-        Calls.push_back("SetBounds " + Described(Bounds));
+        Calls.push_back(Call({"SetBounds ", Described(Bounds)}));
     }
     void SetCaption(const AnsiString& Caption) override
     {
         Record.Caption = Caption;
-        Calls.push_back(std::string("SetCaption ") + Caption.c_str());
+        Calls.push_back(Call({"SetCaption ", Caption.c_str()}));
     }
     void SetParent(TControlPeer* Parent) override
     {
         Record.Parent = Parent ? dynamic_cast<TNullPeer*>(Parent) : nullptr;
-        Calls.push_back(std::string("SetParent ") + (Record.Parent ? Record.Parent->Record.Name.c_str() : "none"));
+        Calls.push_back(Call({"SetParent ", Record.Parent ? Record.Parent->Record.Name.c_str() : "none"}));
         InheritAppearance(*this);
     }
     void SetFocusable(bool Focusable) override
@@ -99,8 +110,7 @@ public:
     void SetFocusControl(TControlPeer* Control) override
     {
         Record.SpeaksFor = Control ? dynamic_cast<TNullPeer*>(Control) : nullptr;
-        Calls.push_back(std::string("SetFocusControl ") +
-                        (Record.SpeaksFor ? Record.SpeaksFor->Record.Name.c_str() : "none"));
+        Calls.push_back(Call({"SetFocusControl ", Record.SpeaksFor ? Record.SpeaksFor->Record.Name.c_str() : "none"}));
     }
 };
 
@@ -119,7 +129,7 @@ public:
         Record.Color = Color;
         Record.Font = Font;
         Record.HasAppearance = true;
-        Calls.push_back(std::string("SetAppearance ") + Font.Name.c_str() + " " + std::to_string(Font.Height));
+        Calls.push_back(Call({"SetAppearance ", Font.Name.c_str(), " ", std::to_string(Font.Height)}));
         // Controls made before it draw in it too.
         for (TNullPeer* Peer : Children())
             InheritAppearance(*Peer);
@@ -127,12 +137,12 @@ public:
     void SetTabChain(const std::vector<TControlPeer*>& Chain) override
     {
         Record.TabChain.clear();
-        std::string Call = "SetTabChain";
+        std::string Entry = "SetTabChain";
         for (TControlPeer* Control : Chain) {
             Record.TabChain.push_back(dynamic_cast<TNullPeer*>(Control));
-            Call += " " + std::string(Record.TabChain.back()->Record.Name.c_str());
+            Entry.append(" ").append(Record.TabChain.back()->Record.Name.c_str());
         }
-        Calls.push_back(Call);
+        Calls.push_back(Entry);
     }
     void Show() override
     {
