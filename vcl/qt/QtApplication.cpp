@@ -289,4 +289,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<QtApplicationPeer>(); }
+std::unique_ptr<TApplicationPeer> Backend::NewApplicationPeer() { return std::make_unique<QtApplicationPeer>(); }

@@ -47,12 +47,6 @@ void CreateParkingWindow()
 
 HWND ParkingWindow() { return Parking; }
 
-void RequireInitializedApplication()
-{
-    if (!Parking)
-        throw Exception("Windows cannot be created before the application is initialized");
-}
-
 HFONT FontOfWindow(HWND Window) { return reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)); }
 
 Win32WindowHolder::Win32WindowHolder(HWND AWindow) : Window(AWindow)
