@@ -100,6 +100,9 @@ void TForm::Show()
 {
     if (!FPlaced) {
         FPlaced = true;
+        for (int Index = 0; Index < ComponentCount(); ++Index)
+            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
+                Control->FirstShowing();
         PlaceOnDesktop();
     }
     FormPeer().Show();

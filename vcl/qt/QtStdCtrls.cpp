@@ -3,7 +3,10 @@
 #include "vcl/qt/QtPeer.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 QtLabel* QtLabel::SpeakingFor(const QWidget* Control)
 {
@@ -48,6 +51,17 @@ public:
     void SetFocusControl(TControlPeer* Control) override
     {
         Label()->FocusControl = Control ? WidgetOfPeer(*Control) : nullptr;
+    }
+
+    // The label's own font's line and the text's advance in it, at the
+    // least: Qt lays out a line of Hangul with the face that has its
+    // glyphs, whose line can be shorter than the label's own font's.
+    TPeerSize FittingSize() const override
+    {
+        const QSize Hint = Label()->sizeHint();
+        const QFontMetrics Metrics = Label()->fontMetrics();
+        return {std::max(Hint.width(), Metrics.horizontalAdvance(Label()->text())),
+                std::max(Hint.height(), Metrics.height())};
     }
 
 private:
