@@ -335,8 +335,9 @@ struct ExpectedControl {
     RECT Place;
 };
 
-// The description's controls, in the order they are stacked. A label
-// keeps the description's size until its caption changes.
+// The description's controls, in the order they are stacked. A label is
+// fitted to its caption in its own font by the time the window shows, so
+// only its top left corner is the description's.
 const ExpectedControl Controls[] = {
     {L"Static", L"...", {144, 15, 156, 28}},
     {L"Static", L"...", {144, 48, 156, 61}},
@@ -401,8 +402,9 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const bool Placed = Place.left == Want.left && Place.top == Want.top && Place.right == Want.right &&
-                            Place.bottom == Want.bottom;
+        const SIZE Fitted = IsLabel ? TextSize(Child) : SIZE{Want.right - Want.left, Want.bottom - Want.top};
+        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
+                            Place.right - Place.left == Fitted.cx && Place.bottom - Place.top == Fitted.cy;
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");

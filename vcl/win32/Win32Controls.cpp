@@ -59,9 +59,3 @@ void ForgetPeers(HWND Window)
     Peers().erase(Window);
     EnumChildWindows(Window, ForgetChild, 0);
 }
-
-void RequireInitializedApplication()
-{
-    if (!ParkingWindow())
-        throw Exception("Windows cannot be created before the application is initialized");
-}

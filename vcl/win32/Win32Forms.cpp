@@ -232,8 +232,4 @@ void RegisterFormClass()
         throw Exception("Cannot register the form's window class");
 }
 
-std::unique_ptr<TFormPeer> NewFormPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<Win32FormPeer>();
-}
+std::unique_ptr<TFormPeer> Backend::NewFormPeer() { return std::make_unique<Win32FormPeer>(); }

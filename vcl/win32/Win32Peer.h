@@ -128,7 +128,3 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 // window class and the parking window.
 void RegisterFormClass();
 void CreateParkingWindow();
-
-// Windows are made only once the application has set them up: raises
-// Exception before.
-void RequireInitializedApplication();
