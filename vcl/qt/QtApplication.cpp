@@ -58,4 +58,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<QtApplicationPeer>(); }
+std::unique_ptr<TApplicationPeer> Backend::NewApplicationPeer() { return std::make_unique<QtApplicationPeer>(); }

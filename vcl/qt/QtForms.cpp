@@ -129,8 +129,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TFormPeer> NewFormPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtFormPeer>();
-}
+std::unique_ptr<TFormPeer> Backend::NewFormPeer() { return std::make_unique<QtFormPeer>(); }

@@ -106,14 +106,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TLabelPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtLabelPeer>();
-}
+std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return std::make_unique<QtLabelPeer>(); }
 
-std::unique_ptr<TButtonPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtButtonPeer>();
-}
+std::unique_ptr<TButtonPeer> Backend::NewButtonPeer() { return std::make_unique<QtButtonPeer>(); }
