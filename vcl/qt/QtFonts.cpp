@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHash>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -54,9 +56,38 @@ QString DesktopSansSerif(int PixelSize)
     return QFontInfo(Face).family();
 }
 
+// The kind of face fontconfig's rules take a family for: the first of
+// the generic families its substitutions add to the name. A name its rules
+// do not know is taken for a sans-serif face, as fontconfig takes it.
+QFont::StyleHint KindOf(const QString& Family)
+{
+    FcPattern* Pattern = FcPatternCreate();
+    if (!Pattern)
+        return QFont::SansSerif;
+    const QByteArray Name = Family.toUtf8();
+    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.constData()));
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    QFont::StyleHint Kind = QFont::SansSerif;
+    FcChar8* Value = nullptr;
+    for (int Index = 0; FcPatternGetString(Pattern, FC_FAMILY, Index, &Value) == FcResultMatch; ++Index) {
+        const QByteArray Generic(reinterpret_cast<const char*>(Value));
+        if (Generic == "sans-serif")
+            break;
+        if (Generic == "serif" || Generic == "monospace") {
+            Kind = Generic == "serif" ? QFont::Serif : QFont::Monospace;
+            break;
+        }
+    }
+    FcPatternDestroy(Pattern);
+    return Kind;
+}
+
 QString Choose(const QString& Name, int PixelSize)
 {
-    if (QFontDatabase::hasFamily(Name))
+    // A serif or monospace face that is missing is left to fontconfig,
+    // which has stand-ins of those kinds for the usual names; the list
+    // here is of sans-serif faces, Tahoma's kind.
+    if (QFontDatabase::hasFamily(Name) || KindOf(Name) != QFont::SansSerif)
         return Name;
     for (const char* Family : SubstituteFamilies) {
         const QString Candidate = QString::fromLatin1(Family);
@@ -103,8 +134,9 @@ QFont QtFontOf(const TFont& Font)
     // A negative height is the characters' own height; a positive one,
     // the cell's, which Qt has no notion of, so it is taken as the same.
     const int PixelSize = std::max(std::abs(Font.Height), 1);
+    const QString Named = ToQString(Font.Name);
     QFont Face(FamilyFor(Font.Name, PixelSize));
-    Face.setStyleHint(QFont::SansSerif);
+    Face.setStyleHint(KindOf(Named));
     Face.setPixelSize(PixelSize);
     Face.setBold(Font.Bold);
     Face.setItalic(Font.Italic);
