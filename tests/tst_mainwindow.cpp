@@ -126,7 +126,10 @@ private slots:
         QVERIFY(Control);
         QCOMPARE(Control->text(), QString("..."));
         QCOMPARE(Control->pos(), place);
+        // Fitted in its own font by the time the window shows, whatever face
+        // stands in for the description's.
         QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance("..."));
+        QVERIFY(Control->height() >= Control->fontMetrics().height());
         QCOMPARE(Control->focusPolicy(), Qt::NoFocus);
     }
 

@@ -14,7 +14,7 @@ set -euo pipefail
 program=$1
 undescribed_program=$2
 
-source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" xrdb:x11-xserver-utils
 start_virtual_display

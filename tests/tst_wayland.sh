@@ -7,7 +7,7 @@
 # line and ends with status 2.
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools weston:weston setpriv:util-linux
 

@@ -137,8 +137,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TFormPeer> NewFormPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtFormPeer>();
-}
+std::unique_ptr<TFormPeer> Backend::NewFormPeer() { return std::make_unique<QtFormPeer>(); }

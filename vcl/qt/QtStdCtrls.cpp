@@ -3,7 +3,10 @@
 #include "vcl/qt/QtPeer.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 QtLabel* QtLabel::SpeakingFor(const QWidget* Control)
 {
@@ -57,6 +60,17 @@ public:
         Label()->FocusControl = Control ? WidgetOfPeer(*Control) : nullptr;
     }
 
+    // The label's own font's line and the text's advance in it, at the
+    // least: Qt lays out a line of Hangul with the face that has its
+    // glyphs, whose line can be shorter than the label's own font's.
+    TPeerSize FittingSize() const override
+    {
+        const QSize Hint = Label()->sizeHint();
+        const QFontMetrics Metrics = Label()->fontMetrics();
+        return {std::max(Hint.width(), Metrics.horizontalAdvance(Label()->text())),
+                std::max(Hint.height(), Metrics.height())};
+    }
+
 private:
     QtLabel* Label() const { return static_cast<QtLabel*>(Widget.data()); }
 };
@@ -78,14 +92,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TLabelPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtLabelPeer>();
-}
+std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return std::make_unique<QtLabelPeer>(); }
 
-std::unique_ptr<TButtonPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtButtonPeer>();
-}
+std::unique_ptr<TButtonPeer> Backend::NewButtonPeer() { return std::make_unique<QtButtonPeer>(); }

@@ -90,4 +90,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<Win32ApplicationPeer>(); }
+std::unique_ptr<TApplicationPeer> Backend::NewApplicationPeer() { return std::make_unique<Win32ApplicationPeer>(); }

@@ -41,9 +41,10 @@ public:
     virtual void Clicked() = 0;
 };
 
-// Owns a peer's window; the window keeps a pointer to its peer, under a
-// property of its own name, so that windows the backend did not make are
-// never taken for its own.
+// Owns a peer's window. Which peer a window is, the process keeps to
+// itself, so that windows the backend did not make are never taken for
+// its own, and nothing another program writes into a window is taken for
+// a peer.
 class Win32WindowHolder {
 public:
     explicit Win32WindowHolder(HWND AWindow);
@@ -63,6 +64,11 @@ HWND WindowOfPeer(TControlPeer& Peer);
 
 // The peer whose window this is, or nullptr for a window of no peer.
 Win32WindowHolder* PeerOfWindow(HWND Window);
+
+// The window and its children are being destroyed: none of them is a
+// peer's any longer, so that a handle the system gives out again is not
+// taken for one.
+void ForgetPeers(HWND Window);
 
 // Gives the control the keyboard focus, now if its form is the active
 // window, else when the form next becomes active: focus set in an inactive
@@ -122,7 +128,3 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 // window class and the parking window.
 void RegisterFormClass();
 void CreateParkingWindow();
-
-// Windows are made only once the application has set them up: raises
-// Exception before.
-void RequireInitializedApplication();

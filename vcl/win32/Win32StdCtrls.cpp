@@ -33,14 +33,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<TLabelPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<Win32LabelPeer>();
-}
+std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return std::make_unique<Win32LabelPeer>(); }
 
-std::unique_ptr<TButtonPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<Win32ButtonPeer>();
-}
+std::unique_ptr<TButtonPeer> Backend::NewButtonPeer() { return std::make_unique<Win32ButtonPeer>(); }

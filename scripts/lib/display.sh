@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private virtual X display for the calling script, with helpers to run
 # the program on it as a person would. Sourced by the scripts that need one;
 # everything started here is stopped when the script exits, however it
@@ -182,7 +183,7 @@ click_in_window() {
 
 # The window description the layout is read from, the one the program
 # carries.
-WINDOW_DESCRIPTION=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)/unitAppMain.dfm
+WINDOW_DESCRIPTION=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src" && pwd)/unitAppMain.dfm
 
 # A control's place in the window, in the window's own pixels, as the
 # window description gives it: "left top width height". Fails, saying so,
