@@ -20,6 +20,7 @@
 // and put back after; Windows itself reads it only at the next sign-in.
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -329,6 +330,35 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
     return Same;
 }
 
+// What a screen reader is told of a window through MSAA: its accessible
+// object's name and description, empty where it has none.
+struct ReaderText {
+    std::wstring Name;
+    std::wstring Description;
+};
+
+ReaderText ReaderSees(HWND Window)
+{
+    ReaderText Seen;
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))))
+        return Seen;
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    BSTR Text = nullptr;
+    if (Object->get_accName(Self, &Text) == S_OK && Text)
+        Seen.Name.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Text = nullptr;
+    if (Object->get_accDescription(Self, &Text) == S_OK && Text)
+        Seen.Description.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Object->Release();
+    return Seen;
+}
+
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
@@ -469,6 +499,18 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
               "the other labels keep their text");
         CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
     }
+
+    // A screen reader on a button hears its caption, and the result its
+    // label shows as the button's description; Close has no label.
+    bool Told = true;
+    std::wstring Heard;
+    for (int Index = 0; Index < 4; ++Index) {
+        const ReaderText Seen = ReaderSees(Buttons[Index]);
+        Told = Told && Seen.Name == Controls[3 + Index].Caption &&
+               Seen.Description == (Index < 3 ? TextOf(Labels[Index]) : L"");
+        Heard += Seen.Name + L": " + Seen.Description + L"; ";
+    }
+    Check(Told, "a screen reader hears each button with its label's text as the description", Heard);
 
     DWORD_PTR Ignored = 0;
     SendMessageTimeoutW(Buttons[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
@@ -671,6 +713,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
         return 2;
     }
+    // The screen reader's side of MSAA goes through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The probe measures in the same pixels as the program.
     SetProcessDPIAware();
     if (PixelsPerInch) {

@@ -61,8 +61,15 @@ public:
 
     void SetCaption(const AnsiString& Caption) override
     {
-        Label()->setText(ToQString(Caption));
-        // What the control it speaks for says to a screen reader changed.
+        const QString Old = Label()->text();
+        const QString New = ToQString(Caption);
+        if (New == Old)
+            return;
+        Label()->setText(New);
+        // A screen reader hears the new text, on the label and on the
+        // control it speaks for.
+        QAccessibleTextUpdateEvent Updated(Label(), 0, Old, New);
+        QAccessible::updateAccessibility(&Updated);
         if (Label()->FocusControl) {
             QAccessibleEvent Changed(Label()->FocusControl.data(), QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&Changed);
