@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -27,6 +29,25 @@ void QtPushButton::keyPressEvent(QKeyEvent* Event)
     QPushButton::keyPressEvent(Event);
 }
 
+QString QtPushButton::ShownText() const
+{
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
+    if (Option.fontMetrics.horizontalAdvance(text()) <= Room)
+        return text();
+    return Option.fontMetrics.elidedText(text(), Qt::ElideRight, Room);
+}
+
+void QtPushButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter Painter(this);
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    Option.text = ShownText();
+    Painter.drawControl(QStyle::CE_PushButton, Option);
+}
+
 namespace {
 
 class QtLabelPeer final : public QtWidgetPeer<TLabelPeer> {
@@ -40,8 +61,15 @@ public:
 
     void SetCaption(const AnsiString& Caption) override
     {
-        Label()->setText(ToQString(Caption));
-        // What the control it speaks for says to a screen reader changed.
+        const QString Old = Label()->text();
+        const QString New = ToQString(Caption);
+        if (New == Old)
+            return;
+        Label()->setText(New);
+        // A screen reader hears the new text, on the label and on the
+        // control it speaks for.
+        QAccessibleTextUpdateEvent Updated(Label(), 0, Old, New);
+        QAccessible::updateAccessibility(&Updated);
         if (Label()->FocusControl) {
             QAccessibleEvent Changed(Label()->FocusControl.data(), QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&Changed);
