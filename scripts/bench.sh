@@ -10,7 +10,7 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
-source "$PROJECT_DIR/scripts/display.sh"
+source "$PROJECT_DIR/scripts/lib/display.sh"
 
 ensure_package_lists program benchmarks debian-build virtual-display
 build_project "$PROJECT_DIR/build"

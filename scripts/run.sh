@@ -28,7 +28,7 @@ fi
 
 echo "There is no display here to open the window on (DISPLAY is not set)."
 echo "Running the program on a virtual display instead, clicking its three buttons..."
-source "$PROJECT_DIR/scripts/display.sh"
+source "$PROJECT_DIR/scripts/lib/display.sh"
 picture=$BUILD_DIR/screenshot.png
 demonstrate_program "$program" "$picture"
 echo "Done: the program calibrated, measured the sleep and both loops, and closed"

@@ -5,7 +5,7 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
-source "$PROJECT_DIR/scripts/display.sh"
+source "$PROJECT_DIR/scripts/lib/display.sh"
 
 ensure_package_lists program virtual-display demonstration
 build_program "$PROJECT_DIR/build"

@@ -11,7 +11,7 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
-source "$PROJECT_DIR/scripts/display.sh"
+source "$PROJECT_DIR/scripts/lib/display.sh"
 
 ARCHITECTURES=(i686 x86_64)
 

@@ -5,9 +5,10 @@
 # script starts the program, reads its window over AT-SPI and presses its
 # buttons.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../scripts/display.sh"
+source "$here/../scripts/lib/display.sh"
 source "$here/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" dbus-run-session:dbus-daemon python3:python3 \
     /usr/libexec/at-spi-bus-launcher:at-spi2-core /usr/lib/python3/dist-packages/pyatspi:python3-pyatspi

@@ -6,9 +6,10 @@
 # ends with status 0 both by its Close button and by the window manager's
 # close request. Leaves a screenshot in the folder given.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 screenshots=$2
-source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" wmctrl:wmctrl
 

@@ -4,8 +4,9 @@
 # standard error and ends with status 2, as its manual page says, instead
 # of Qt's status 1 of a failed start or running on with no window.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
-source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" python3:python3
 

@@ -7,9 +7,10 @@
 # bytes from another folder at another time. Every check runs; each
 # failure is named.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-source "$source_dir/scripts/display.sh"
+source "$source_dir/scripts/lib/display.sh"
 source "$source_dir/tests/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" cpack:cmake dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev lintian:lintian \
     desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db readelf:binutils file:file python3:python3

@@ -11,10 +11,11 @@
 # display are taken; closed standard descriptors change nothing; and what
 # the toolkit writes during a good start reaches standard error.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 undescribed_program=$2
 
-source "$(dirname "$0")/../scripts/display.sh"
+source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" xrdb:x11-xserver-utils
 start_virtual_display

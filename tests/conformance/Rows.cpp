@@ -102,6 +102,16 @@ bool Same(const TPeerRect& A, const TPeerRect& B)
 
 std::string Utf8(const AnsiString& Text) { return UTF8Encode(Text); }
 
+// A size fitted to a text: at least the text's as the window system
+// measures it, and no more than a third of the font's height beyond (the
+// backend's own fitting may add a pixel or so, never a character).
+bool Fits(const TPeerRect& Place, const TPeerSize& Text, int FontPixels)
+{
+    const int Slack = FontPixels / 3;
+    return Place.Width >= Text.Width && Place.Width <= Text.Width + Slack && Place.Height >= Text.Height &&
+           Place.Height <= Text.Height + Slack;
+}
+
 std::string Joined(const std::vector<std::string>& Items)
 {
     std::string Text;
@@ -120,12 +130,12 @@ std::string DescribedWindow(TDriver& D, int Scale)
         TPeerRect Place;
         const char* Caption;
     };
-    // A label keeps the size its description gives until its caption
-    // changes.
+    // A label is fitted to its caption in the font it is drawn with as
+    // its window is first shown: its size is checked as a fitted one.
     const TDescribed Controls[] = {
-        {"Label1", {144, 15, 12, 13}, "..."},
-        {"Label2", {144, 48, 12, 13}, "..."},
-        {"Label3", {144, 81, 12, 13}, "..."},
+        {"Label1", {144, 15, 0, 0}, "..."},
+        {"Label2", {144, 48, 0, 0}, "..."},
+        {"Label3", {144, 81, 0, 0}, "..."},
         {"Button1", {6, 9, 124, 25}, "sleep 1000"},
         {"Button2", {6, 42, 124, 25}, "for lool 10000000"},
         {"Button3", {6, 75, 124, 25}, "while loop 10000000"},
@@ -143,7 +153,12 @@ std::string DescribedWindow(TDriver& D, int Scale)
             const TPeerRect Want{Described.Place.Left * Scale, Described.Place.Top * Scale,
                                  Described.Place.Width * Scale, Described.Place.Height * Scale};
             const TPeerRect Place = D.Place(Control);
-            C(Same(Place, Want), std::string(Described.Name) + " is at " + Shown(Place) + ", not " + Shown(Want));
+            if (dynamic_cast<TLabel*>(&Control))
+                C(Place.Left == Want.Left && Place.Top == Want.Top && Fits(Place, D.TextSize(Control), 11 * Scale),
+                  std::string(Described.Name) + " is at " + Shown(Place) + ", not fitted to its text at " +
+                      Text("%d,%d", Want.Left, Want.Top));
+            else
+                C(Same(Place, Want), std::string(Described.Name) + " is at " + Shown(Place) + ", not " + Shown(Want));
             C(D.Caption(Control) == Described.Caption,
               std::string(Described.Name) + " reads '" + D.Caption(Control) + "'");
             const int Pixels = D.Appearance(Control).FontPixels;
@@ -176,10 +191,14 @@ std::string AppearanceOnEveryControl(TDriver& D)
     D.Run(Form, [&] {
         std::vector<TControl*> Drawn = ControlsOf(Form);
         Drawn.insert(Drawn.begin(), &Form);
+        // The face is the window system's for the name given: where it has
+        // none of that name, a stand-in, the same on every control.
+        const std::string Face = D.Appearance(Form).FontName;
+        C(!Face.empty() && Face != "none", "the window has no font");
         for (TControl* Control : Drawn) {
             const TSeenAppearance Seen = D.Appearance(*Control);
             const std::string Name = Control->Name().c_str();
-            C(Seen.FontName == "Verdana" && Seen.FontPixels == 15 && Seen.Bold,
+            C(Seen.FontName == Face && Seen.FontPixels == 15 && Seen.Bold,
               Name + Text(" draws in %s, %d pixels%s", Seen.FontName.c_str(), Seen.FontPixels,
                           Seen.Bold ? ", bold" : ""));
             // Buttons draw their faces in the system's colours.
@@ -271,11 +290,7 @@ std::string FittedCaption(TDriver& D)
         const TPeerSize Text = D.TextSize(*Form.Label1);
         C(D.Caption(*Form.Label1) == Utf8(ResultText(1.0)), "the label reads " + D.Caption(*Form.Label1));
         C(Place.Left == 8 && Place.Top == 8, "the label moved to " + Shown(Place));
-        // The backend's own fitting may add a pixel or so to the text's
-        // advance, never a character.
-        const int Slack = 15 / 3;
-        C(Place.Width >= Text.Width && Place.Width <= Text.Width + Slack && Place.Height >= Text.Height &&
-              Place.Height <= Text.Height + Slack,
+        C(Fits(Place, Text, 15),
           "the label is " + Shown(Place) + ::Text(" for a text of %d x %d", Text.Width, Text.Height));
         C(Form.Label1->Width() == Place.Width && Form.Label1->Height() == Place.Height,
           ::Text("the label's own size is %d x %d", Form.Label1->Width(), Form.Label1->Height()));
@@ -393,8 +408,7 @@ const TRow Rows[] = {
      HandlerExceptionShownAndTheLoopGoesOn},
     {"a screen reader hears a button with the label that speaks for it",
      {},
-     {{TBackend::Win32Wine, "pending: the Win32 labels do not tell readers yet, and Wine's Active Accessibility "
-                            "gives no object for a button (E_NOINTERFACE)"}},
+     {},
      LabelSpeaksForItsButton},
     {"the Close button ends the run", {}, {}, [](TDriver& D) { return CloseEndsTheRun(D, false); }},
     {"the window system's close request ends the run", {}, {}, [](TDriver& D) { return CloseEndsTheRun(D, true); }},

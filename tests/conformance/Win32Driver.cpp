@@ -67,6 +67,16 @@ HANDLE Marked = nullptr;
 
 // The driver's own window on the application's thread: it runs what the
 // rows ask done there, and says when the loop has reached a mark.
+// A message box's window, of the dialog class.
+BOOL CALLBACK TakeErrorBox(HWND Window, LPARAM Given)
+{
+    if (IsWindowVisible(Window) && ClassOf(Window) == L"#32770") {
+        *reinterpret_cast<HWND*>(Given) = Window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 LRESULT CALLBACK HelperProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
     if (Message == DoMessage) {
@@ -133,40 +143,8 @@ public:
         Helper = CreateWindowExW(0, L"ConformanceDriver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
         FormWindow = WindowOfPeer(Form.Peer());
-        struct TRun {
-            TWin32Driver* Driver;
-            TForm* Form;
-            const std::function<void()>* Steps;
-            std::exception_ptr Failure;
-        } Context{this, &Form, &Steps, nullptr};
-        const HANDLE Thread = CreateThread(
-            nullptr, 0,
-            [](void* Given) -> DWORD {
-                auto& Run = *static_cast<TRun*>(Given);
-                CoInitialize(nullptr);
-                try {
-                    Run.Driver->WaitUntilShown();
-                    (*Run.Steps)();
-                    if (!Application->Terminated())
-                        Run.Driver->RequestClose(*Run.Form);
-                    // A run that the close did not end is ended here, and fails.
-                    for (int Waited = 0; Waited < 2000 && !Application->Terminated(); ++Waited)
-                        Sleep(10);
-                    if (!Application->Terminated()) {
-                        std::printf("  the run did not end when the window closed\n");
-                        std::fflush(stdout);
-                        ExitProcess(1);
-                    }
-                } catch (...) {
-                    Run.Failure = std::current_exception();
-                    PostMessageW(Run.Driver->FormWindow, WM_CLOSE, 0, 0);
-                }
-                if (Run.Driver->Other)
-                    DestroyWindow(Run.Driver->Other);
-                CoUninitialize();
-                return 0;
-            },
-            &Context, 0, nullptr);
+        TRun Context{this, &Form, &Steps, nullptr};
+        const HANDLE Thread = CreateThread(nullptr, 0, DriveRun, &Context, 0, nullptr);
         std::exception_ptr Escaped;
         try {
             Application->Run();
@@ -329,34 +307,66 @@ public:
 
     std::vector<std::string> TakeErrorBoxes() override { return std::exchange(Boxes, {}); }
 
-    // As a reader asks through Microsoft Active Accessibility: the
-    // button's accessible object, and its description.
+    // As a reader asks, from outside the application's thread, through
+    // Microsoft Active Accessibility: the control's accessible object, and
+    // its description.
     std::string ReaderDescription(TControl& Control) override
     {
+        IAccessible* Accessible = nullptr;
+        // oleacc's import library has IID_IAccessible as a function, not as
+        // data: the identifier is taken from the interface's declaration.
+        const HRESULT Found = AccessibleObjectFromWindow(WindowOfPeer(Control.Peer()), static_cast<DWORD>(OBJID_CLIENT),
+                                                         __uuidof(IAccessible), reinterpret_cast<void**>(&Accessible));
+        if (Found != S_OK || !Accessible)
+            return Text("(no accessible object: %08lx)", static_cast<unsigned long>(Found));
+        VARIANT Self{};
+        Self.vt = VT_I4;
+        Self.lVal = CHILDID_SELF;
+        BSTR Description = nullptr;
         std::string Heard;
-        const HWND Window = WindowOfPeer(Control.Peer());
-        Do([&] {
-            CoInitialize(nullptr);
-            IAccessible* Accessible = nullptr;
-            const HRESULT Found = AccessibleObjectFromWindow(Window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                             reinterpret_cast<void**>(&Accessible));
-            if (Found != S_OK || !Accessible) {
-                Heard = Text("(no accessible object: %08lx)", static_cast<unsigned long>(Found));
-                return;
-            }
-            VARIANT Self{};
-            Self.vt = VT_I4;
-            Self.lVal = CHILDID_SELF;
-            BSTR Description = nullptr;
-            if (Accessible->get_accDescription(Self, &Description) == S_OK && Description)
-                Heard = Utf8(std::wstring(Description, SysStringLen(Description)));
-            SysFreeString(Description);
-            Accessible->Release();
-        });
+        if (Accessible->get_accDescription(Self, &Description) == S_OK && Description)
+            Heard = Utf8(std::wstring(Description, SysStringLen(Description)));
+        SysFreeString(Description);
+        Accessible->Release();
         return Heard;
     }
 
 private:
+    struct TRun {
+        TWin32Driver* Driver;
+        TForm* Form;
+        const std::function<void()>* Steps;
+        std::exception_ptr Failure;
+    };
+
+    // The rows' thread: the steps, then the window closed.
+    static DWORD WINAPI DriveRun(void* Given)
+    {
+        auto& Run = *static_cast<TRun*>(Given);
+        CoInitialize(nullptr);
+        try {
+            Run.Driver->WaitUntilShown();
+            (*Run.Steps)();
+            if (!Application->Terminated())
+                Run.Driver->RequestClose(*Run.Form);
+            // A run that the close did not end is ended here, and fails.
+            for (int Waited = 0; Waited < 2000 && !Application->Terminated(); ++Waited)
+                Sleep(10);
+            if (!Application->Terminated()) {
+                std::printf("  the run did not end when the window closed\n");
+                std::fflush(stdout);
+                ExitProcess(1);
+            }
+        } catch (...) {
+            Run.Failure = std::current_exception();
+            PostMessageW(Run.Driver->FormWindow, WM_CLOSE, 0, 0);
+        }
+        if (Run.Driver->Other)
+            DestroyWindow(Run.Driver->Other);
+        CoUninitialize();
+        return 0;
+    }
+
     static constexpr const wchar_t* DensityKey = L"Control Panel\\Desktop";
     static constexpr const wchar_t* DensityValue = L"LogPixels";
 
@@ -415,16 +425,7 @@ private:
     HWND OpenErrorBox() const
     {
         HWND Found = nullptr;
-        EnumThreadWindows(
-            Ui,
-            [](HWND Window, LPARAM Given) -> BOOL {
-                if (IsWindowVisible(Window) && ClassOf(Window) == L"#32770") {
-                    *reinterpret_cast<HWND*>(Given) = Window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&Found));
+        EnumThreadWindows(Ui, TakeErrorBox, reinterpret_cast<LPARAM>(&Found));
         return Found;
     }
 

@@ -33,12 +33,6 @@ std::string Described(const TPeerRect& Bounds)
                  std::to_string(Bounds.Height)});
 }
 
-void RequireInitializedApplication()
-{
-    if (!Ready)
-        throw Exception("Windows cannot be created before the application is initialized");
-}
-
 // A control draws in its form's font and colours.
 void InheritAppearance(TNullPeer& Peer)
 {
@@ -326,22 +320,10 @@ bool FindResource(const AnsiString& Name, AnsiString& Contents)
     return true;
 }
 
-std::unique_ptr<TFormPeer> NewFormPeer()
-{
-    RequireInitializedApplication();
-    return Made<TFormPeer>(std::make_unique<TNullFormPeer>());
-}
+std::unique_ptr<TFormPeer> Backend::NewFormPeer() { return Made<TFormPeer>(std::make_unique<TNullFormPeer>()); }
 
-std::unique_ptr<TLabelPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    return Made<TLabelPeer>(std::make_unique<TNullLabelPeer>());
-}
+std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return Made<TLabelPeer>(std::make_unique<TNullLabelPeer>()); }
 
-std::unique_ptr<TButtonPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    return Made<TButtonPeer>(std::make_unique<TNullButtonPeer>());
-}
+std::unique_ptr<TButtonPeer> Backend::NewButtonPeer() { return Made<TButtonPeer>(std::make_unique<TNullButtonPeer>()); }
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<TNullApplicationPeer>(); }
+std::unique_ptr<TApplicationPeer> Backend::NewApplicationPeer() { return std::make_unique<TNullApplicationPeer>(); }

@@ -1,16 +1,22 @@
 #include "vcl/win32/Win32Peer.h"
 
-#include <exception>
-#include <utility>
+#include <unordered_map>
 
 namespace {
 
-HWND Parking = nullptr;
+// Which peer each window is, known only inside the process: a window's
+// properties and user data can be written by any process on the desktop.
+std::unordered_map<HWND, Win32WindowHolder*>& Peers()
+{
+    static std::unordered_map<HWND, Win32WindowHolder*> Table;
+    return Table;
+}
 
-std::exception_ptr Escaped;
-
-constexpr wchar_t PeerProperty[] = L"ExpendTime.Peer";
-constexpr wchar_t FocusProperty[] = L"ExpendTime.Focus";
+BOOL CALLBACK ForgetChild(HWND Child, LPARAM)
+{
+    Peers().erase(Child);
+    return TRUE;
+}
 
 }  // namespace
 
@@ -22,44 +28,11 @@ std::wstring ToWideString(const AnsiString& Text)
     return {Utf16.begin(), Utf16.end()};
 }
 
-void KeepEscapedException()
-{
-    // The first one is what went wrong; any that follow are its echoes.
-    if (!Escaped)
-        Escaped = std::current_exception();
-}
-
-void RaiseEscapedException()
-{
-    if (Escaped)
-        std::rethrow_exception(std::exchange(Escaped, nullptr));
-}
-
-void CreateParkingWindow()
-{
-    if (Parking)
-        return;
-    Parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
-    if (!Parking)
-        throw Exception("Cannot create the application's windows");
-}
-
-HWND ParkingWindow() { return Parking; }
-
-void RequireInitializedApplication()
-{
-    if (!Parking)
-        throw Exception("Windows cannot be created before the application is initialized");
-}
-
-HFONT FontOfWindow(HWND Window) { return reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)); }
-
 Win32WindowHolder::Win32WindowHolder(HWND AWindow) : Window(AWindow)
 {
     if (!Window)
         throw Exception("Cannot create a window");
-    SetPropW(Window, PeerProperty, this);
+    Peers()[Window] = this;
 }
 
 Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
@@ -67,8 +40,8 @@ Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
 void Win32WindowHolder::DestroyOwnWindow()
 {
     // A form's window takes its controls' windows with it when it goes first.
-    if (IsWindow(Window) && PeerOfWindow(Window) == this) {
-        RemovePropW(Window, PeerProperty);
+    if (PeerOfWindow(Window) == this) {
+        Peers().erase(Window);
         DestroyWindow(Window);
     }
 }
@@ -77,54 +50,12 @@ HWND WindowOfPeer(TControlPeer& Peer) { return dynamic_cast<Win32WindowHolder&>(
 
 Win32WindowHolder* PeerOfWindow(HWND Window)
 {
-    return static_cast<Win32WindowHolder*>(GetPropW(Window, PeerProperty));
+    const auto Found = Peers().find(Window);
+    return Found == Peers().end() ? nullptr : Found->second;
 }
 
-void FocusControl(HWND Control)
+void ForgetPeers(HWND Window)
 {
-    const HWND Form = GetAncestor(Control, GA_ROOT);
-    SetPropW(Form, FocusProperty, Control);
-    if (GetActiveWindow() == Form)
-        SetFocus(Control);
-}
-
-bool RestoreFocus(HWND Form)
-{
-    const HWND Control = static_cast<HWND>(GetPropW(Form, FocusProperty));
-    if (!Control || !IsChild(Form, Control))
-        return false;
-    SetFocus(Control);
-    return true;
-}
-
-void ForgetFocus(HWND Form) { RemovePropW(Form, FocusProperty); }
-
-void RememberFocus(HWND Form)
-{
-    const HWND Focused = GetFocus();
-    if (Focused && IsChild(Form, Focused))
-        SetPropW(Form, FocusProperty, Focused);
-}
-
-TPeerSize TextExtent(HWND Window)
-{
-    const int Length = GetWindowTextLengthW(Window);
-    std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
-    GetWindowTextW(Window, Text.data(), Length + 1);
-    Text.resize(static_cast<std::size_t>(Length));
-
-    const HDC Context = GetDC(Window);
-    const HFONT Font = FontOfWindow(Window);
-    // A control without a font of its own draws in the system's.
-    const HGDIOBJ Previous =
-        SelectObject(Context, Font ? reinterpret_cast<HGDIOBJ>(Font) : GetStockObject(SYSTEM_FONT));
-    // Measured as the static control draws its text.
-    RECT Extent{0, 0, 0, 0};
-    DrawTextW(Context, Text.c_str(), Length, &Extent, DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX);
-    TEXTMETRICW Metrics{};
-    GetTextMetricsW(Context, &Metrics);
-    SelectObject(Context, Previous);
-    ReleaseDC(Window, Context);
-    // An empty caption still stands one line high.
-    return {Extent.right - Extent.left, Length > 0 ? Extent.bottom - Extent.top : Metrics.tmHeight};
+    Peers().erase(Window);
+    EnumChildWindows(Window, ForgetChild, 0);
 }

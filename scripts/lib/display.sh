@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private virtual X display for the calling script, with helpers to run
 # the program on it as a person would. Sourced by the scripts that need one;
 # everything started here is stopped when the script exits, however it
@@ -68,6 +69,11 @@ start_x_server() {
         if [ -s "$VIRTUAL_DISPLAY_DIR/display" ] &&
             xprop -display ":$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")" -root >/dev/null 2>&1; then
             export DISPLAY=:$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")
+            # A session's runtime folder of the display's own, so that
+            # what the programs on it keep there (sockets, locks) is
+            # neither the caller's session's nor left behind.
+            mkdir -m 700 "$VIRTUAL_DISPLAY_DIR/runtime"
+            export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR/runtime
             return 0
         fi
         kill -0 "$VIRTUAL_DISPLAY_PID" 2>/dev/null || break
@@ -182,7 +188,7 @@ click_in_window() {
 
 # The window description the layout is read from, the one the program
 # carries.
-WINDOW_DESCRIPTION=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)/unitAppMain.dfm
+WINDOW_DESCRIPTION=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src" && pwd)/unitAppMain.dfm
 
 # A control's place in the window, in the window's own pixels, as the
 # window description gives it: "left top width height". Fails, saying so,

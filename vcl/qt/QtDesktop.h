@@ -1,0 +1,13 @@
+#pragma once
+
+// What the application tells the desktop it runs on, and what it takes
+// from the desktop's settings.
+
+#include <QIcon>
+
+// The application's icon, where the program carries one.
+QIcon ApplicationIcon();
+
+// Whether the user set one of Qt's own scaling variables, which win over
+// the form layer's scale.
+bool UserSetQtScaling();
