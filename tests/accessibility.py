@@ -1,7 +1,8 @@
 """The program's window as a screen reader reads it over AT-SPI: a frame
 named Form1 with its four buttons, each measurement button controlling its
-result label, the labels' text readable, and the result of a press said by
-the focused button. Run by tst_accessibility.sh, on a session bus and a
+result label, the labels' text readable item by item with every query
+answered, no description on a button before its first result, and the
+result of a press announced by its label and said by the focused button. Run by tst_accessibility.sh, on a session bus and a
 display; it starts the program itself once it listens, so that the program
 knows of the listener from its start."""
 
@@ -12,7 +13,11 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
+
+# Every call into the program gets a second to answer: one that does not
+# fails the test, not the test runner's timeout.
+Atspi.set_timeout(1000, 15000)
 
 SENTENCE = re.compile(r"^걸린시간은 -?\d+\.\d{8} 초 입니다\.$")
 BUTTONS = ["sleep 1000", "for lool 10000000", "while loop 10000000", "Close"]
@@ -56,9 +61,48 @@ def label_text(label):
     return text.getText(0, text.characterCount)
 
 
-# What the buttons announce, as a screen reader hears it: listened for from
-# the start, so that the program knows of the listener before any press.
+BOUNDARIES = [(name, getattr(pyatspi, "TEXT_BOUNDARY_" + name))
+              for name in ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START",
+                           "LINE_END")]
+
+
+def unanswered(label):
+    """Asks the label's text for each kind of item before, at and after the
+    offsets a reader starts from (the start, the second character, the
+    middle, the last character, the end, and -1); answers the first query
+    that got no answer, or None."""
+    text = label.queryText()
+    count = text.characterCount
+    queries = [(f"character at {offset}", text.getCharacterAtOffset, (offset,))
+               for offset in (0, 1, count // 2, count - 1, count, -1)]
+    queries += [(f"{call.__name__}({offset}, {name})", call, (offset, boundary))
+                for name, boundary in BOUNDARIES
+                for offset in (0, 1, count // 2, count - 1, count, -1)
+                for call in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset)]
+    for what, call, arguments in queries:
+        try:
+            call(*arguments)
+        except GLib.Error as error:
+            return f"{what}: {error.message}"
+    return None
+
+
+def read_every_item(label, what):
+    """Checks that every query answers; a program that stops answering is
+    frozen for good, so the test ends there."""
+    missing = unanswered(label)
+    check(missing is None, f"{what}: every query of its text answers within a second"
+                           + (f" (no answer to {missing})" if missing else ""))
+    if missing:
+        program.kill()
+        sys.exit(1)
+
+
+# What the buttons and labels announce, as a screen reader hears it:
+# listened for from the start, so that the program knows of the listener
+# before any press.
 heard = []
+inserted = []
 loop = GLib.MainLoop()
 
 
@@ -67,7 +111,13 @@ def on_description(event):
     loop.quit()
 
 
+def on_text_inserted(event):
+    inserted.append((event.source, event.any_data))
+    loop.quit()
+
+
 pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
 
 
 def wait_for_description(button, timeout):
@@ -99,6 +149,13 @@ check(len(labels) == 3, f"three labels (seen: {len(labels)})")
 for index, label in enumerate(labels):
     check("Text" in pyatspi.listInterfaces(label) and label_text(label) == "...",
           f"label {index + 1} reads '...' through the Text interface")
+    read_every_item(label, f"label {index + 1} with '...'")
+# The items whose search once never returned.
+text = labels[0].queryText()
+check(tuple(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)) == ("...", 0, 3),
+      "the word at the start of '...' is '...'")
+check(all(buttons[name].description == "" for name in buttons),
+      f"before any result the buttons have no description (seen: {[b.description for b in buttons.values()]})")
 
 for name, index in PAIRS:
     button, label = buttons[name], labels[index]
@@ -114,6 +171,7 @@ for name, index in PAIRS:
     button = buttons[name]
     before = {other: buttons[other].description for other in buttons if other != name}
     heard.clear()
+    inserted.clear()
     button.queryComponent().grabFocus()
     for _ in range(50):
         if button.getState().contains(pyatspi.STATE_FOCUSED):
@@ -125,9 +183,19 @@ for name, index in PAIRS:
     said = announced[-1] if announced else ""
     check(bool(SENTENCE.match(said)), f"pressing '{name}' makes it say the result (heard: {announced})")
     check(said == label_text(labels[index]), f"what '{name}' says is what label {index + 1} shows")
+    shown = [text for source, text in inserted if source == labels[index]]
+    check(shown == [said], f"label {index + 1} announces its new text once (heard: {shown})")
+    read_every_item(labels[index], f"label {index + 1} with its result")
+    text = labels[index].queryText()
+    check(tuple(text.getTextAtOffset(text.characterCount, pyatspi.TEXT_BOUNDARY_SENTENCE_START))
+          == (said, 0, len(said)), f"the sentence at the end of label {index + 1} is its whole result")
     after = {other: buttons[other].description for other in buttons if other != name}
     check(after == before, f"the other buttons say what they said before pressing '{name}'")
 
 program.terminate()
-program.wait()
+try:
+    program.wait(10)
+except subprocess.TimeoutExpired:
+    check(False, "the program ends when asked to")
+    program.kill()
 sys.exit(1 if failures else 0)

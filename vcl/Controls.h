@@ -42,6 +42,10 @@ public:
     // The factor the description's lengths are read at: its window's.
     virtual int LayoutScale() const { return FParent ? FParent->LayoutScale() : 1; }
 
+    // Called by its window just before the window is shown for the first
+    // time, once the window's font is final.
+    virtual void FirstShowing() {}
+
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus);
 

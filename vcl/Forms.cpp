@@ -100,6 +100,9 @@ void TForm::Show()
 {
     if (!FPlaced) {
         FPlaced = true;
+        for (int Index = 0; Index < ComponentCount(); ++Index)
+            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
+                Control->FirstShowing();
         PlaceOnDesktop();
     }
     FormPeer().Show();
@@ -209,7 +212,7 @@ void InitializeForm(TForm& Form, const TPublishedTable& Published)
 }
 
 TApplication::TApplication(int& Argc, char** Argv)
-    : TComponent(nullptr), FArgc(Argc), FArgv(Argv), FPeer(NewApplicationPeer())
+    : TComponent(nullptr), FArgc(Argc), FArgv(Argv), FPeer(Backend::NewApplicationPeer())
 {
     if (Application) {
         std::fputs("Only one application object may exist\n", stderr);

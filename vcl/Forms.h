@@ -126,6 +126,8 @@ public:
 
 private:
     friend class TForm;
+    // The class files' check before they make a window (vcl/Peers.cpp).
+    friend bool ApplicationInitialized();
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);
 

@@ -86,9 +86,19 @@ public:
     virtual void ShowError(const AnsiString& Text) = 0;
 };
 
-// Each raises Exception when no window system is open yet.
+// What a backend defines, and all it does to make peers. The class files
+// ask it for a control's peer only while the application is initialized,
+// so a backend checks nothing of the kind itself.
+namespace Backend {
+std::unique_ptr<TApplicationPeer> NewApplicationPeer();
 std::unique_ptr<TFormPeer> NewFormPeer();
 std::unique_ptr<TLabelPeer> NewLabelPeer();
 std::unique_ptr<TButtonPeer> NewButtonPeer();
+}  // namespace Backend
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer();
+// The class files' way to a control's peer, the same on every backend:
+// each raises Exception unless the application object is there and
+// initialized.
+std::unique_ptr<TFormPeer> NewFormPeer();
+std::unique_ptr<TLabelPeer> NewLabelPeer();
+std::unique_ptr<TButtonPeer> NewButtonPeer();

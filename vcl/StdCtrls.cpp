@@ -55,13 +55,15 @@ void TLabel::Loaded()
         SetFocusControl(Control);
     }
     // A description holds the size the label was fitted to where it was
-    // designed, which its caption there still fits. Measuring the text
-    // again here would load the window system's fonts before the window
-    // is up, while its first paint loads them anyway: the label is fitted
-    // again when its caption changes.
+    // designed. Measuring the text here would load the window system's
+    // fonts before the window is up; the label is fitted once, just before
+    // its window is first shown, in the font it is drawn with there, which
+    // need not be the face it was designed in.
     if (!(FWidthDescribed && FHeightDescribed))
         AdjustBounds();
 }
+
+void TLabel::FirstShowing() { AdjustBounds(); }
 
 void TLabel::ApplyCaption()
 {

@@ -5,9 +5,10 @@
 class TLabelPeer;
 
 // Static text; it takes no focus. With AutoSize on, as it is by default,
-// the label fits itself to its caption whenever the caption changes, its
-// left and top fixed; read from a description that gives its size, it
-// keeps that size until then. Its FocusControl, a control of the same window
+// the label fits itself to its caption, in the font it is drawn with,
+// whenever the caption changes, its left and top fixed; read from a
+// description that gives its size, it keeps that size until its window is
+// first shown, and is fitted then. Its FocusControl, a control of the same window
 // named in the description, is the control the label speaks for: a
 // screen reader hears the label's text with that control.
 class TLabel : public TControl {
@@ -20,6 +21,7 @@ public:
 
     bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
     void Loaded() override;
+    void FirstShowing() override;
 
 protected:
     void ApplyCaption() override;

@@ -5,7 +5,11 @@
 // results, and waits for the exit status.
 //
 //   probe window PROGRAM.exe       the window, its keys and its buttons
-//   probe minimised PROGRAM.exe    started minimised, as by start /min
+//   probe minimised PROGRAM.exe    started minimised and not active
+//   probe restored PROGRAM.exe     started minimised and active, as by
+//                                  start /min, then restored
+//   probe tampered PROGRAM.exe     its windows' properties and user data
+//                                  overwritten from here, then used
 //   probe maximised PROGRAM.exe    started maximised
 //   probe error PROGRAM.exe        a program without its description
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
@@ -16,6 +20,7 @@
 // and put back after; Windows itself reads it only at the next sign-in.
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -325,14 +330,44 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
     return Same;
 }
 
+// What a screen reader is told of a window through MSAA: its accessible
+// object's name and description, empty where it has none.
+struct ReaderText {
+    std::wstring Name;
+    std::wstring Description;
+};
+
+ReaderText ReaderSees(HWND Window)
+{
+    ReaderText Seen;
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))))
+        return Seen;
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    BSTR Text = nullptr;
+    if (Object->get_accName(Self, &Text) == S_OK && Text)
+        Seen.Name.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Text = nullptr;
+    if (Object->get_accDescription(Self, &Text) == S_OK && Text)
+        Seen.Description.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Object->Release();
+    return Seen;
+}
+
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
     RECT Place;
 };
 
-// The description's controls, in the order they are stacked. A label
-// keeps the description's size until its caption changes.
+// The description's controls, in the order they are stacked. A label is
+// fitted to its caption in its own font by the time the window shows, so
+// only its top left corner is the description's.
 const ExpectedControl Controls[] = {
     {L"Static", L"...", {144, 15, 156, 28}},
     {L"Static", L"...", {144, 48, 156, 61}},
@@ -343,12 +378,42 @@ const ExpectedControl Controls[] = {
     {L"Button", L"Close", {318, 135, 393, 160}},
 };
 
-void CheckLabel(HWND Label, const char* What)
+// Whether a label is fitted to its text: as wide as its measure, or a
+// pixel or two wider where its ink reaches further (Wine draws Tahoma's
+// dot wider than it measures it), and one line high.
+bool FitsItsText(HWND Label, const RECT& Place)
 {
     const SIZE Text = TextSize(Label);
+    const int Width = Place.right - Place.left;
+    return Width >= Text.cx && Width <= Text.cx + 2 * Scale && Place.bottom - Place.top == Text.cy;
+}
+
+void CheckLabel(HWND Label, const char* What)
+{
     const RECT Place = PlaceInParent(Label);
-    Check(Place.left == 144 * Scale && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
-          Described(Place));
+    Check(Place.left == 144 * Scale && FitsItsText(Label, Place), What, Described(Place));
+}
+
+// The runs of columns with ink in a control as the screen shows it: each
+// character standing apart from its neighbours is one ("..." is three).
+int InkRunsOnScreen(HWND Control)
+{
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    const HDC Screen = GetDC(nullptr);
+    const COLORREF Background = GetPixel(Screen, Place.left, Place.top);
+    int Runs = 0;
+    bool InRun = false;
+    for (int X = Place.left; X < Place.right; ++X) {
+        bool Ink = false;
+        for (int Y = Place.top; Y < Place.bottom && !Ink; ++Y)
+            Ink = GetPixel(Screen, X, Y) != Background;
+        if (Ink && !InRun)
+            ++Runs;
+        InRun = Ink;
+    }
+    ReleaseDC(nullptr, Screen);
+    return Runs;
 }
 
 // The frame around a window's client area, as the system draws it at the
@@ -397,8 +462,9 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const bool Placed = Place.left == Want.left && Place.top == Want.top && Place.right == Want.right &&
-                            Place.bottom == Want.bottom;
+        const bool Placed = Place.left == Want.left && Place.top == Want.top &&
+                            (IsLabel ? FitsItsText(Child, Place)
+                                     : Place.right == Want.right && Place.bottom == Want.bottom);
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -407,6 +473,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
               "a control of the description, in its place", Seen);
     }
     const HWND Labels[] = {Children[0], Children[1], Children[2]};
+    for (const HWND Label : Labels)
+        Check(InkRunsOnScreen(Label) == 3, "each label shows all three of its dots");
     const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
 
     Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)));
@@ -464,6 +532,18 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
     }
 
+    // A screen reader on a button hears its caption, and the result its
+    // label shows as the button's description; Close has no label.
+    bool Told = true;
+    std::wstring Heard;
+    for (int Index = 0; Index < 4; ++Index) {
+        const ReaderText Seen = ReaderSees(Buttons[Index]);
+        Told = Told && Seen.Name == Controls[3 + Index].Caption &&
+               Seen.Description == (Index < 3 ? TextOf(Labels[Index]) : L"");
+        Heard += Seen.Name + L": " + Seen.Description + L"; ";
+    }
+    Check(Told, "a screen reader hears each button with its label's text as the description", Heard);
+
     DWORD_PTR Ignored = 0;
     SendMessageTimeoutW(Buttons[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
@@ -505,6 +585,88 @@ void CheckStartedAs(const PROCESS_INFORMATION& Process, bool Minimised)
     // The close box's command.
     PostMessageW(Form, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(ExitStatus(Process) == 0, "closing the window ends the program with status 0");
+}
+
+// Started minimised and active, as by start /min, then restored as the
+// taskbar does it: the first button has the focus, and Enter presses it.
+void CheckRestored(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    for (int Attempt = 0; Attempt < 100 && !IsIconic(Form); ++Attempt)
+        Sleep(20);
+    Check(IsIconic(Form), "started minimised, the window opens minimised");
+    PostMessageW(Form, WM_SYSCOMMAND, SC_RESTORE, 0);
+    for (int Attempt = 0; Attempt < 100 && IsIconic(Form); ++Attempt)
+        Sleep(20);
+    Sleep(200);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    Check(FocusOf(Form) == Children[3], "restored, the first button has the focus", TextOf(FocusOf(Form)));
+    PressThenTab(Form, VK_RETURN, 0);
+    Check(!std::isnan(SecondsIn(TextOf(Children[0]))), "restored, Enter presses the focused button",
+          TextOf(Children[0]));
+    PostMessageW(Form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(ExitStatus(Process) == 0, "closing the window ends the program with status 0");
+}
+
+BOOL CALLBACK TakePropertyName(HWND, LPWSTR Name, HANDLE, ULONG_PTR Names)
+{
+    // Wine keeps its own properties on every window, which Windows does not.
+    if (IS_INTRESOURCE(Name) || std::wcsncmp(Name, L"__wine", 6) != 0)
+        reinterpret_cast<std::vector<std::wstring>*>(Names)->push_back(
+            IS_INTRESOURCE(Name) ? std::wstring(1, static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(Name))) + L"#"
+                                 : std::wstring(Name));
+    return TRUE;
+}
+
+// What any other program on the desktop may do to a window: every
+// property it carries and its user data overwritten with garbage.
+// Answers how many values were written.
+int Tamper(HWND Window)
+{
+    const auto Garbage = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x2BADBEEF));
+    std::vector<std::wstring> Names;
+    EnumPropsExW(Window, TakePropertyName, reinterpret_cast<ULONG_PTR>(&Names));
+    int Written = 0;
+    for (const std::wstring& Name : Names) {
+        const bool Atom = Name.size() == 2 && Name[1] == L'#';
+        const wchar_t* Key = Atom ? MAKEINTATOM(Name[0]) : Name.c_str();
+        Written += SetPropW(Window, Key, Garbage) ? 1 : 0;
+    }
+    SetLastError(0);
+    if (SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Garbage)) || GetLastError() == 0)
+        ++Written;
+    return Written;
+}
+
+// The program's windows tampered with from here, then used in every way
+// that finds a window's peer: clicks, keys, the focus given back, Close.
+void CheckTampered(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    int Written = Tamper(Form);
+    for (const HWND Child : Children)
+        Written += Tamper(Child);
+    Check(Written >= 8, "the probe could write the windows' values", std::to_wstring(Written));
+
+    PressThenTab(Form, VK_RETURN, 0);
+    Check(!std::isnan(SecondsIn(TextOf(Children[0]))), "Enter still presses the focused button", TextOf(Children[0]));
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(Children[5], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+    Check(!std::isnan(SecondsIn(TextOf(Children[2]))), "a click still measures", TextOf(Children[2]));
+    const HWND Focused = FocusOf(Form);
+    const HWND Other = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    Activate(Other);
+    DestroyWindow(Other);
+    Activate(Form);
+    Check(FocusOf(Form) == Focused, "the focus still comes back to its button", TextOf(FocusOf(Form)));
+    SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "Close still ends the program with status 0");
 }
 
 void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Program)
@@ -573,7 +735,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s window|minimised|maximised|error|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|tampered|error|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
         return 2;
     }
     const std::string Scenario = argv[1];
@@ -583,6 +745,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
         return 2;
     }
+    // The screen reader's side of MSAA goes through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The probe measures in the same pixels as the program.
     SetProcessDPIAware();
     if (PixelsPerInch) {
@@ -599,6 +763,10 @@ int main(int argc, char** argv)
             CheckWindow(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "minimised")
             CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
+        else if (Scenario == "restored")
+            CheckRestored(Start(Program, SW_SHOWMINIMIZED));
+        else if (Scenario == "tampered")
+            CheckTampered(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "maximised")
             CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
         else if (Scenario == "demonstrate")

@@ -1,7 +1,5 @@
 #include "vcl/qt/QtPeer.h"
 
-#include <QApplication>
-
 #include <string>
 
 QString ToQString(const AnsiString& Text)
@@ -11,9 +9,3 @@ QString ToQString(const AnsiString& Text)
 }
 
 QWidget* WidgetOfPeer(TControlPeer& Peer) { return dynamic_cast<QtWidgetHolder&>(Peer).Widget; }
-
-void RequireInitializedApplication()
-{
-    if (!QApplication::instance())
-        throw Exception("Windows cannot be created before the application is initialized");
-}

@@ -52,10 +52,6 @@ public:
     }
 };
 
-// Widgets need Qt's application object: raises Exception before the
-// application is initialized, where Qt itself would abort the process.
-void RequireInitializedApplication();
-
 // The status the process ends with when its window goes while it is up.
 constexpr int LostWindowStatus = 2;
 

@@ -3,7 +3,12 @@
 #include "vcl/qt/QtPeer.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 QtLabel* QtLabel::SpeakingFor(const QWidget* Control)
 {
@@ -24,6 +29,25 @@ void QtPushButton::keyPressEvent(QKeyEvent* Event)
     QPushButton::keyPressEvent(Event);
 }
 
+QString QtPushButton::ShownText() const
+{
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
+    if (Option.fontMetrics.horizontalAdvance(text()) <= Room)
+        return text();
+    return Option.fontMetrics.elidedText(text(), Qt::ElideRight, Room);
+}
+
+void QtPushButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter Painter(this);
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    Option.text = ShownText();
+    Painter.drawControl(QStyle::CE_PushButton, Option);
+}
+
 namespace {
 
 class QtLabelPeer final : public QtWidgetPeer<TLabelPeer> {
@@ -37,8 +61,15 @@ public:
 
     void SetCaption(const AnsiString& Caption) override
     {
-        Label()->setText(ToQString(Caption));
-        // What the control it speaks for says to a screen reader changed.
+        const QString Old = Label()->text();
+        const QString New = ToQString(Caption);
+        if (New == Old)
+            return;
+        Label()->setText(New);
+        // A screen reader hears the new text, on the label and on the
+        // control it speaks for.
+        QAccessibleTextUpdateEvent Updated(Label(), 0, Old, New);
+        QAccessible::updateAccessibility(&Updated);
         if (Label()->FocusControl) {
             QAccessibleEvent Changed(Label()->FocusControl.data(), QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&Changed);
@@ -48,6 +79,17 @@ public:
     void SetFocusControl(TControlPeer* Control) override
     {
         Label()->FocusControl = Control ? WidgetOfPeer(*Control) : nullptr;
+    }
+
+    // The label's own font's line and the text's advance in it, at the
+    // least: Qt lays out a line of Hangul with the face that has its
+    // glyphs, whose line can be shorter than the label's own font's.
+    TPeerSize FittingSize() const override
+    {
+        const QSize Hint = Label()->sizeHint();
+        const QFontMetrics Metrics = Label()->fontMetrics();
+        return {std::max(Hint.width(), Metrics.horizontalAdvance(Label()->text())),
+                std::max(Hint.height(), Metrics.height())};
     }
 
 private:
@@ -71,14 +113,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TLabelPeer> NewLabelPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtLabelPeer>();
-}
+std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return std::make_unique<QtLabelPeer>(); }
 
-std::unique_ptr<TButtonPeer> NewButtonPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<QtButtonPeer>();
-}
+std::unique_ptr<TButtonPeer> Backend::NewButtonPeer() { return std::make_unique<QtButtonPeer>(); }

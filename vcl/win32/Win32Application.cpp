@@ -59,6 +59,7 @@ public:
     {
         const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&Controls);
+        StartAccessibility();
         RegisterFormClass();
         CreateParkingWindow();
         Ready = true;
@@ -90,4 +91,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TApplicationPeer> NewApplicationPeer() { return std::make_unique<Win32ApplicationPeer>(); }
+std::unique_ptr<TApplicationPeer> Backend::NewApplicationPeer() { return std::make_unique<Win32ApplicationPeer>(); }

@@ -1,8 +1,22 @@
 #include "vcl/win32/Win32Peer.h"
 
+#include <unordered_map>
+
 namespace {
 
-constexpr wchar_t PeerProperty[] = L"ExpendTime.Peer";
+// Which peer each window is, known only inside the process: a window's
+// properties and user data can be written by any process on the desktop.
+std::unordered_map<HWND, Win32WindowHolder*>& Peers()
+{
+    static std::unordered_map<HWND, Win32WindowHolder*> Table;
+    return Table;
+}
+
+BOOL CALLBACK ForgetChild(HWND Child, LPARAM)
+{
+    Peers().erase(Child);
+    return TRUE;
+}
 
 }  // namespace
 
@@ -18,7 +32,7 @@ Win32WindowHolder::Win32WindowHolder(HWND AWindow) : Window(AWindow)
 {
     if (!Window)
         throw Exception("Cannot create a window");
-    SetPropW(Window, PeerProperty, this);
+    Peers()[Window] = this;
 }
 
 Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
@@ -26,8 +40,8 @@ Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
 void Win32WindowHolder::DestroyOwnWindow()
 {
     // A form's window takes its controls' windows with it when it goes first.
-    if (IsWindow(Window) && PeerOfWindow(Window) == this) {
-        RemovePropW(Window, PeerProperty);
+    if (PeerOfWindow(Window) == this) {
+        Peers().erase(Window);
         DestroyWindow(Window);
     }
 }
@@ -36,11 +50,12 @@ HWND WindowOfPeer(TControlPeer& Peer) { return dynamic_cast<Win32WindowHolder&>(
 
 Win32WindowHolder* PeerOfWindow(HWND Window)
 {
-    return static_cast<Win32WindowHolder*>(GetPropW(Window, PeerProperty));
+    const auto Found = Peers().find(Window);
+    return Found == Peers().end() ? nullptr : Found->second;
 }
 
-void RequireInitializedApplication()
+void ForgetPeers(HWND Window)
 {
-    if (!ParkingWindow())
-        throw Exception("Windows cannot be created before the application is initialized");
+    Peers().erase(Window);
+    EnumChildWindows(Window, ForgetChild, 0);
 }

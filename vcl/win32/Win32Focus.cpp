@@ -1,33 +1,42 @@
 #include "vcl/win32/Win32Peer.h"
 
+#include <unordered_map>
+
 namespace {
 
-constexpr wchar_t FocusProperty[] = L"ExpendTime.Focus";
+// The control that had the focus, by form: inside the process, where no
+// other program can change it.
+std::unordered_map<HWND, HWND>& Kept()
+{
+    static std::unordered_map<HWND, HWND> Table;
+    return Table;
+}
 
 }  // namespace
 
 void FocusControl(HWND Control)
 {
     const HWND Form = GetAncestor(Control, GA_ROOT);
-    SetPropW(Form, FocusProperty, Control);
+    Kept()[Form] = Control;
     if (GetActiveWindow() == Form)
         SetFocus(Control);
 }
 
 bool RestoreFocus(HWND Form)
 {
-    const HWND Control = static_cast<HWND>(GetPropW(Form, FocusProperty));
+    const auto Found = Kept().find(Form);
+    const HWND Control = Found == Kept().end() ? nullptr : Found->second;
     if (!Control || !IsChild(Form, Control))
         return false;
     SetFocus(Control);
     return true;
 }
 
-void ForgetFocus(HWND Form) { RemovePropW(Form, FocusProperty); }
+void ForgetFocus(HWND Form) { Kept().erase(Form); }
 
 void RememberFocus(HWND Form)
 {
     const HWND Focused = GetFocus();
     if (Focused && IsChild(Form, Focused))
-        SetPropW(Form, FocusProperty, Focused);
+        Kept()[Form] = Focused;
 }

@@ -175,6 +175,18 @@ public:
             return false;
         case WM_SETFOCUS:
             return RestoreFocus(Window);
+        // A minimised window's controls cannot have the focus, and an
+        // active window restored is sent no WM_SETFOCUS: its control gets
+        // the focus back here.
+        case WM_SIZE:
+            if (WParam == SIZE_MINIMIZED)
+                RememberFocus(Window);
+            else if (GetActiveWindow() == Window && !IsChild(Window, GetFocus()))
+                RestoreFocus(Window);
+            return false;
+        case WM_DESTROY:
+            ForgetPeers(Window);
+            return false;
         default:
             return false;
         }
@@ -220,8 +232,4 @@ void RegisterFormClass()
         throw Exception("Cannot register the form's window class");
 }
 
-std::unique_ptr<TFormPeer> NewFormPeer()
-{
-    RequireInitializedApplication();
-    return std::make_unique<Win32FormPeer>();
-}
+std::unique_ptr<TFormPeer> Backend::NewFormPeer() { return std::make_unique<Win32FormPeer>(); }

@@ -41,9 +41,10 @@ public:
     virtual void Clicked() = 0;
 };
 
-// Owns a peer's window; the window keeps a pointer to its peer, under a
-// property of its own name, so that windows the backend did not make are
-// never taken for its own.
+// Owns a peer's window. Which peer a window is, the process keeps to
+// itself, so that windows the backend did not make are never taken for
+// its own, and nothing another program writes into a window is taken for
+// a peer.
 class Win32WindowHolder {
 public:
     explicit Win32WindowHolder(HWND AWindow);
@@ -63,6 +64,11 @@ HWND WindowOfPeer(TControlPeer& Peer);
 
 // The peer whose window this is, or nullptr for a window of no peer.
 Win32WindowHolder* PeerOfWindow(HWND Window);
+
+// The window and its children are being destroyed: none of them is a
+// peer's any longer, so that a handle the system gives out again is not
+// taken for one.
+void ForgetPeers(HWND Window);
 
 // Gives the control the keyboard focus, now if its form is the active
 // window, else when the form next becomes active: focus set in an inactive
@@ -118,11 +124,15 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
     return TextExtent(Window);
 }
 
+// Screen readers: COM started in the thread of the windows, and a
+// window's accessible object described by another window's text.
+// AnswerDescribed answers WM_GETOBJECT for the window's client object,
+// true with the result; DescriptionChanged tells readers to read it anew.
+void StartAccessibility();
+bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result);
+void DescriptionChanged(HWND Window);
+
 // What the application sets up before any window is made: the form's
 // window class and the parking window.
 void RegisterFormClass();
 void CreateParkingWindow();
-
-// Windows are made only once the application has set them up: raises
-// Exception before.
-void RequireInitializedApplication();
