@@ -381,12 +381,42 @@ const ExpectedControl Controls[] = {
     {L"Button", L"Close", {318, 135, 393, 160}},
 };
 
-void CheckLabel(HWND Label, const char* What)
+// Whether a label is fitted to its text: as wide as its measure, or a
+// pixel or two wider where its ink reaches further (Wine draws Tahoma's
+// dot wider than it measures it), and one line high.
+bool FitsItsText(HWND Label, const RECT& Place)
 {
     const SIZE Text = TextSize(Label);
+    const int Width = Place.right - Place.left;
+    return Width >= Text.cx && Width <= Text.cx + 2 * Scale && Place.bottom - Place.top == Text.cy;
+}
+
+void CheckLabel(HWND Label, const char* What)
+{
     const RECT Place = PlaceInParent(Label);
-    Check(Place.left == 144 * Scale && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
-          Described(Place));
+    Check(Place.left == 144 * Scale && FitsItsText(Label, Place), What, Described(Place));
+}
+
+// The runs of columns with ink in a control as the screen shows it: each
+// character standing apart from its neighbours is one ("..." is three).
+int InkRunsOnScreen(HWND Control)
+{
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    const HDC Screen = GetDC(nullptr);
+    const COLORREF Background = GetPixel(Screen, Place.left, Place.top);
+    int Runs = 0;
+    bool InRun = false;
+    for (int X = Place.left; X < Place.right; ++X) {
+        bool Ink = false;
+        for (int Y = Place.top; Y < Place.bottom && !Ink; ++Y)
+            Ink = GetPixel(Screen, X, Y) != Background;
+        if (Ink && !InRun)
+            ++Runs;
+        InRun = Ink;
+    }
+    ReleaseDC(nullptr, Screen);
+    return Runs;
 }
 
 // The frame around a window's client area, as the system draws it at the
@@ -435,9 +465,9 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const SIZE Fitted = IsLabel ? TextSize(Child) : SIZE{Want.right - Want.left, Want.bottom - Want.top};
         const bool Placed = Place.left == Want.left && Place.top == Want.top &&
-                            Place.right - Place.left == Fitted.cx && Place.bottom - Place.top == Fitted.cy;
+                            (IsLabel ? FitsItsText(Child, Place)
+                                     : Place.right == Want.right && Place.bottom == Want.bottom);
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -446,6 +476,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
               "a control of the description, in its place", Seen);
     }
     const HWND Labels[] = {Children[0], Children[1], Children[2]};
+    for (const HWND Label : Labels)
+        Check(InkRunsOnScreen(Label) == 3, "each label shows all three of its dots");
     const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
 
     Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)));

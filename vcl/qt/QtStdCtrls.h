@@ -17,13 +17,16 @@ public:
 
 // Qt's button clicks again on every repeat of a held Enter, each click
 // a whole measurement queued behind the last; a held key is one press,
-// as it is for Space.
+// as it is for Space. Qt draws a caption wider than the inside of the
+// button's frame centred and cut off at both ends, mid-letter; this one
+// ends it with an ellipsis instead, its text (what a screen reader reads)
+// still whole.
 class QtPushButton final : public QPushButton {
+public:
+    // The caption as the button draws it.
+    QString ShownText() const;
+
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 };
-
-// Screen readers see the window as a frame named by its title, each label
-// with its text, and each button with the text of the label that speaks
-// for it.
-void InstallAccessibility();
