@@ -5,6 +5,7 @@
 # script starts the program, reads its window over AT-SPI and presses its
 # buttons.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib/display.sh"

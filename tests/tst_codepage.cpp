@@ -88,5 +88,26 @@ int main()
         return Digest == Expected ? std::string() : Text("digest %016llx", static_cast<unsigned long long>(Digest));
     });
 
+    // Upper case changes the letters a reader sees, never a byte of a
+    // pair: the second byte of "\x81\x61" (갵) is the letter a's.
+    struct CaseRow {
+        const char* Name;
+        std::string Text, Upper;
+    };
+    const CaseRow CaseRows[] = {
+        {"a form's class name", "TForm1_abz{`", "TFORM1_ABZ{`"},
+        {"a pair whose second byte is a letter", "\x81\x61" "b\xc6\x52", "\x81\x61" "B\xc6\x52"},
+        {"a pair after a pair", "\xb0\xa1\x81\x7a", "\xb0\xa1\x81\x7a"},
+        // Where the code page has no pair, the letter reads as itself.
+        {"a lead byte before a letter it does not pair with", "\xfez", "\xfeZ"},
+        {"a lead byte cut short at the end", "a\x81", "A\x81"},
+    };
+    for (const CaseRow& Row : CaseRows)
+        Case("upper case: " + std::string(Row.Name), [&Row] {
+            const AnsiString Upper = AnsiString(Row.Text.data(), Row.Text.size()).UpperCase();
+            const std::string Bytes(Upper.c_str(), static_cast<std::size_t>(Upper.Length()));
+            return Bytes == Row.Upper ? std::string() : Listed(Bytes, "%02X") + ", not " + Listed(Row.Upper, "%02X");
+        });
+
     return Finish();
 }

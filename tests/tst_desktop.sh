@@ -6,6 +6,7 @@
 # ends with status 0 both by its Close button and by the window manager's
 # close request. Leaves a screenshot in the folder given.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 screenshots=$2
 source "$(dirname "$0")/../scripts/lib/display.sh"

@@ -8,6 +8,7 @@
 # start stops the first display; and a script stopped by a signal, SIGKILL
 # included, takes its servers with it.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 display_helpers=$(cd "$(dirname "$0")/../scripts/lib" && pwd)/display.sh
 source "$display_helpers"
 source "$(dirname "$0")/support/tools.sh"

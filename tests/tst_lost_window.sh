@@ -4,6 +4,7 @@
 # standard error and ends with status 2, as its manual page says, instead
 # of Qt's status 1 of a failed start or running on with no window.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"

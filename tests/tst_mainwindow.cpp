@@ -3,13 +3,20 @@
 #include "ErrorBoxes.h"
 #include "TestMain.h"
 #include "Widgets.h"
+#include "vcl/qt/QtStdCtrls.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -45,6 +52,28 @@ class TestMainWindow : public QObject {
     {
         QApplication::setActiveWindow(Window());
         QVERIFY(QTest::qWaitForWindowActive(Window()));
+    }
+
+    // The pixels a button's caption changes, against the button drawn
+    // without one; transparent elsewhere, a null image where it draws none.
+    static QImage CaptionPixels(QPushButton* Button, const QString& Caption)
+    {
+        const QString Before = Button->text();
+        Button->setText(Caption);
+        const QImage With = Button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        Button->setText(QString());
+        const QImage Without = Button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        Button->setText(Before);
+        QImage Pixels(With.size(), QImage::Format_ARGB32);
+        Pixels.fill(Qt::transparent);
+        bool Any = false;
+        for (int Y = 0; Y < With.height(); ++Y)
+            for (int X = 0; X < With.width(); ++X)
+                if (With.pixel(X, Y) != Without.pixel(X, Y)) {
+                    Pixels.setPixel(X, Y, With.pixel(X, Y));
+                    Any = true;
+                }
+        return Any ? Pixels : QImage();
     }
 
     double SecondsShownBy(const char* LabelName) const
@@ -131,6 +160,69 @@ private slots:
         QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance("..."));
         QVERIFY(Control->height() >= Control->fontMetrics().height());
         QCOMPARE(Control->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Run under the machine's fonts and under sets of fonts the tests make
+    // (tests/CMakeLists.txt), which say what face they expect.
+    void everyControlShowsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* Name : {"Label1", "Label2", "Label3", "Button1", "Button2", "Button3", "Button4"})
+            QTest::newRow(Name) << Name;
+    }
+
+    void everyControlShowsItsWholeText()
+    {
+        QFETCH(QString, name);
+        auto* Control = Window()->findChild<QWidget*>(name);
+        QVERIFY(Control);
+        const QFontMetrics Metrics = Control->fontMetrics();
+        const QString Face = QFontInfo(Control->font()).family();
+        const QString Expected = qEnvironmentVariable("EXPENDTIME_TEST_FACE");
+        if (!Expected.isEmpty())
+            QCOMPARE(Face, Expected);
+        // A face the user forces is the user's choice.
+        const bool Monospace = Metrics.horizontalAdvance("iiiiiiiiii") == Metrics.horizontalAdvance("MMMMMMMMMM");
+        if (!qEnvironmentVariableIsSet("EXPENDTIME_TEST_FORCED_FONT"))
+            QVERIFY2(Monospace == qEnvironmentVariableIsSet("EXPENDTIME_TEST_ONLY_MONOSPACE"), qPrintable(Face));
+
+        if (auto* Text = qobject_cast<QLabel*>(Control)) {
+            QVERIFY(Text->width() >= Metrics.horizontalAdvance(Text->text()));
+            QVERIFY(Text->height() >= Metrics.height());
+            return;
+        }
+
+        // A button's caption is drawn whole, or ended with an ellipsis when
+        // the inside of its frame is too narrow for it; either way no letter
+        // is cut at the frame or drawn over it.
+        auto* Pressable = dynamic_cast<QtPushButton*>(Control);
+        QVERIFY(Pressable);
+        const QString Caption = Pressable->text();
+        const QString Shown = Pressable->ShownText();
+        // Where the style puts the caption, inside the frame and its padding.
+        QStyleOptionButton Option;
+        Option.initFrom(Pressable);
+        Option.text = Caption;
+        const QRect Inside = Pressable->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Pressable);
+        if (Metrics.horizontalAdvance(Caption) <= Inside.width()) {
+            QCOMPARE(Shown, Caption);
+        } else {
+            QVERIFY2(Shown.endsWith(QChar(0x2026)) && Caption.startsWith(Shown.chopped(1)), qPrintable(Shown));
+        }
+        // What it draws is what Qt's own button draws for that text, which
+        // fits: the same letters in the same places.
+        QPushButton Reference(Shown);
+        Reference.setFont(Pressable->font());
+        Reference.resize(Pressable->size());
+        // Drawn as the reference is, without the focus, which a style may
+        // show in the caption's colour.
+        const bool Focused = Pressable->hasFocus();
+        Pressable->clearFocus();
+        const QImage Drawn = CaptionPixels(Pressable, Caption);
+        if (Focused)
+            Pressable->setFocus();
+        QVERIFY(!Drawn.isNull());
+        QVERIFY2(Drawn == CaptionPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
     }
 
     void eachButtonWritesOnlyItsOwnLabel_data()

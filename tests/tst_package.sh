@@ -7,6 +7,7 @@
 # bytes from another folder at another time. Every check runs; each
 # failure is named.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$source_dir/scripts/lib/display.sh"

@@ -11,6 +11,7 @@
 # display are taken; closed standard descriptors change nothing; and what
 # the toolkit writes during a good start reaches standard error.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 undescribed_program=$2
 

@@ -5,6 +5,7 @@
 # installs and builds nothing; and it fails, saying so, when the program
 # does not end with status 0.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" convert:imagemagick file:file

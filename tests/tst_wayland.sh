@@ -6,6 +6,7 @@
 # status 1; and when the compositor ends under the window, it says so in one
 # line and ends with status 2.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 program=$1
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"

@@ -1,20 +1,27 @@
 #include "vcl/AnsiString.h"
 
+#include "vcl/CodePage.h"
 #include "vcl/system/CLocaleFormat.h"
 
-#include <algorithm>
 #include <cstdarg>
 
 AnsiString::AnsiString(const char* Text) : Bytes(Text ? Text : "") {}
 
 AnsiString::AnsiString(const char* Text, std::size_t Length) : Bytes(Text, Length) {}
 
+// Only ASCII letters that stand as characters of their own: the second
+// byte of a CP949 pair may be one ("\x81\x61" is a Hangul syllable).
 AnsiString AnsiString::UpperCase() const
 {
     AnsiString Result = *this;
-    std::transform(Result.Bytes.begin(), Result.Bytes.end(), Result.Bytes.begin(), [](char C) {
-        return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
-    });
+    const std::size_t Length = Result.Bytes.size();
+    for (std::size_t Index = 0; Index < Length;) {
+        char16_t Character;
+        const std::size_t Taken = NextCharacter(Result.Bytes.data() + Index, Length - Index, Character);
+        if (Character >= u'a' && Character <= u'z')
+            Result.Bytes[Index] = static_cast<char>(Character - u'a' + 'A');
+        Index += Taken;
+    }
     return Result;
 }
 

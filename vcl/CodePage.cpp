@@ -6,20 +6,28 @@
 // character, or a lead byte whose pair the code page does not have or that
 // the text cuts short, is one replacement character, and the conversion
 // goes on with the byte after it.
+std::size_t NextCharacter(const char* Bytes, std::size_t Length, char16_t& Character)
+{
+    const unsigned char Byte = static_cast<unsigned char>(Bytes[0]);
+    Character = u'\uFFFD';
+    if (Byte < 0x80) {
+        Character = Byte;
+        return 1;
+    }
+    if (Byte > 0x80 && Byte < 0xFF && Length > 1 && DecodeCodePage949Character(Bytes, 2, Character))
+        return 2;
+    return 1;
+}
+
 std::u16string UTF16Encode(const AnsiString& Text)
 {
     const char* Bytes = Text.c_str();
     const std::size_t Length = static_cast<std::size_t>(Text.Length());
     std::u16string Result;
     Result.reserve(Length);
-    for (std::size_t Index = 0; Index < Length; ++Index) {
-        const unsigned char Byte = static_cast<unsigned char>(Bytes[Index]);
-        char16_t Character = u'\uFFFD';
-        if (Byte < 0x80)
-            Character = Byte;
-        else if (Byte > 0x80 && Byte < 0xFF && Index + 1 < Length &&
-                 DecodeCodePage949Character(Bytes + Index, 2, Character))
-            ++Index;
+    for (std::size_t Index = 0; Index < Length;) {
+        char16_t Character;
+        Index += NextCharacter(Bytes + Index, Length - Index, Character);
         Result += Character;
     }
     return Result;

@@ -69,6 +69,11 @@ start_x_server() {
         if [ -s "$VIRTUAL_DISPLAY_DIR/display" ] &&
             xprop -display ":$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")" -root >/dev/null 2>&1; then
             export DISPLAY=:$(head -n1 "$VIRTUAL_DISPLAY_DIR/display")
+            # A session's runtime folder of the display's own, so that
+            # what the programs on it keep there (sockets, locks) is
+            # neither the caller's session's nor left behind.
+            mkdir -m 700 "$VIRTUAL_DISPLAY_DIR/runtime"
+            export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR/runtime
             return 0
         fi
         kill -0 "$VIRTUAL_DISPLAY_PID" 2>/dev/null || break

@@ -20,6 +20,7 @@
 // and put back after; Windows itself reads it only at the next sign-in.
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -329,6 +330,35 @@ bool ShowsIcon(HWND Control, const wchar_t* Name)
     return Same;
 }
 
+// What a screen reader is told of a window through MSAA: its accessible
+// object's name and description, empty where it has none.
+struct ReaderText {
+    std::wstring Name;
+    std::wstring Description;
+};
+
+ReaderText ReaderSees(HWND Window)
+{
+    ReaderText Seen;
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))))
+        return Seen;
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    BSTR Text = nullptr;
+    if (Object->get_accName(Self, &Text) == S_OK && Text)
+        Seen.Name.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Text = nullptr;
+    if (Object->get_accDescription(Self, &Text) == S_OK && Text)
+        Seen.Description.assign(Text, SysStringLen(Text));
+    SysFreeString(Text);
+    Object->Release();
+    return Seen;
+}
+
 struct ExpectedControl {
     const wchar_t* Class;
     const wchar_t* Caption;
@@ -348,12 +378,42 @@ const ExpectedControl Controls[] = {
     {L"Button", L"Close", {318, 135, 393, 160}},
 };
 
-void CheckLabel(HWND Label, const char* What)
+// Whether a label is fitted to its text: as wide as its measure, or a
+// pixel or two wider where its ink reaches further (Wine draws Tahoma's
+// dot wider than it measures it), and one line high.
+bool FitsItsText(HWND Label, const RECT& Place)
 {
     const SIZE Text = TextSize(Label);
+    const int Width = Place.right - Place.left;
+    return Width >= Text.cx && Width <= Text.cx + 2 * Scale && Place.bottom - Place.top == Text.cy;
+}
+
+void CheckLabel(HWND Label, const char* What)
+{
     const RECT Place = PlaceInParent(Label);
-    Check(Place.left == 144 * Scale && Place.right - Place.left == Text.cx && Place.bottom - Place.top == Text.cy, What,
-          Described(Place));
+    Check(Place.left == 144 * Scale && FitsItsText(Label, Place), What, Described(Place));
+}
+
+// The runs of columns with ink in a control as the screen shows it: each
+// character standing apart from its neighbours is one ("..." is three).
+int InkRunsOnScreen(HWND Control)
+{
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    const HDC Screen = GetDC(nullptr);
+    const COLORREF Background = GetPixel(Screen, Place.left, Place.top);
+    int Runs = 0;
+    bool InRun = false;
+    for (int X = Place.left; X < Place.right; ++X) {
+        bool Ink = false;
+        for (int Y = Place.top; Y < Place.bottom && !Ink; ++Y)
+            Ink = GetPixel(Screen, X, Y) != Background;
+        if (Ink && !InRun)
+            ++Runs;
+        InRun = Ink;
+    }
+    ReleaseDC(nullptr, Screen);
+    return Runs;
 }
 
 // The frame around a window's client area, as the system draws it at the
@@ -402,9 +462,9 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         const RECT Want{Expected.Place.left * Scale, Expected.Place.top * Scale, Expected.Place.right * Scale,
                         Expected.Place.bottom * Scale};
         const bool IsLabel = std::wstring(Expected.Class) == L"Static";
-        const SIZE Fitted = IsLabel ? TextSize(Child) : SIZE{Want.right - Want.left, Want.bottom - Want.top};
         const bool Placed = Place.left == Want.left && Place.top == Want.top &&
-                            Place.right - Place.left == Fitted.cx && Place.bottom - Place.top == Fitted.cy;
+                            (IsLabel ? FitsItsText(Child, Place)
+                                     : Place.right == Want.right && Place.bottom == Want.bottom);
         const bool TabStop = (GetWindowLongPtrW(Child, GWL_STYLE) & WS_TABSTOP) != 0;
         const std::wstring Seen = ClassOf(Child) + L" '" + TextOf(Child) + L"' " + Described(Place) +
                                   (TabStop ? L" tab stop" : L"");
@@ -413,6 +473,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
               "a control of the description, in its place", Seen);
     }
     const HWND Labels[] = {Children[0], Children[1], Children[2]};
+    for (const HWND Label : Labels)
+        Check(InkRunsOnScreen(Label) == 3, "each label shows all three of its dots");
     const HWND Buttons[] = {Children[3], Children[4], Children[5], Children[6]};
 
     Check(FocusOf(Form) == Buttons[0], "the first button has the focus", TextOf(FocusOf(Form)));
@@ -469,6 +531,18 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
               "the other labels keep their text");
         CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
     }
+
+    // A screen reader on a button hears its caption, and the result its
+    // label shows as the button's description; Close has no label.
+    bool Told = true;
+    std::wstring Heard;
+    for (int Index = 0; Index < 4; ++Index) {
+        const ReaderText Seen = ReaderSees(Buttons[Index]);
+        Told = Told && Seen.Name == Controls[3 + Index].Caption &&
+               Seen.Description == (Index < 3 ? TextOf(Labels[Index]) : L"");
+        Heard += Seen.Name + L": " + Seen.Description + L"; ";
+    }
+    Check(Told, "a screen reader hears each button with its label's text as the description", Heard);
 
     DWORD_PTR Ignored = 0;
     SendMessageTimeoutW(Buttons[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
@@ -671,6 +745,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
         return 2;
     }
+    // The screen reader's side of MSAA goes through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The probe measures in the same pixels as the program.
     SetProcessDPIAware();
     if (PixelsPerInch) {

@@ -1,7 +1,7 @@
+#include "vcl/qt/QtAccessible.h"
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtStartupMessages.h"
-#include "vcl/qt/QtStdCtrls.h"
 
 #include <QApplication>
 #include <QMessageBox>

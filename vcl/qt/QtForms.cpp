@@ -1,3 +1,4 @@
+#include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
 
 #include <QApplication>
@@ -94,16 +95,7 @@ public:
         Window()->setPalette(Palette);
         Window()->setAutoFillBackground(true);
 
-        QFont Face(ToQString(Font.Name));
-        Face.setStyleHint(QFont::SansSerif);
-        // A negative height is the characters' own height; a positive one,
-        // the cell's, which Qt has no notion of, so it is taken as the same.
-        Face.setPixelSize(std::abs(Font.Height));
-        Face.setBold(Font.Bold);
-        Face.setItalic(Font.Italic);
-        Face.setUnderline(Font.Underline);
-        Face.setStrikeOut(Font.StrikeOut);
-        Window()->setFont(Face);
+        Window()->setFont(QtFontOf(Font));
     }
 
     void SetTabChain(const std::vector<TControlPeer*>& Chain) override

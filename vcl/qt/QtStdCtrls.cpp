@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -66,6 +68,25 @@ void QtPushButton::focusOutEvent(QFocusEvent* Event)
     // A key let go elsewhere is released here too.
     Held.clear();
     QPushButton::focusOutEvent(Event);
+}
+
+QString QtPushButton::ShownText() const
+{
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
+    if (Option.fontMetrics.horizontalAdvance(text()) <= Room)
+        return text();
+    return Option.fontMetrics.elidedText(text(), Qt::ElideRight, Room);
+}
+
+void QtPushButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter Painter(this);
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    Option.text = ShownText();
+    Painter.drawControl(QStyle::CE_PushButton, Option);
 }
 
 namespace {

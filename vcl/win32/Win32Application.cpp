@@ -59,6 +59,7 @@ public:
     {
         const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&Controls);
+        StartAccessibility();
         RegisterFormClass();
         CreateParkingWindow();
         Ready = true;

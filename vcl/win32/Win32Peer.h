@@ -124,6 +124,14 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
     return TextExtent(Window);
 }
 
+// Screen readers: COM started in the thread of the windows, and a
+// window's accessible object described by another window's text.
+// AnswerDescribed answers WM_GETOBJECT for the window's client object,
+// true with the result; DescriptionChanged tells readers to read it anew.
+void StartAccessibility();
+bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result);
+void DescriptionChanged(HWND Window);
+
 // What the application sets up before any window is made: the form's
 // window class and the parking window.
 void RegisterFormClass();

@@ -13,22 +13,78 @@ HWND NewControlWindow(const wchar_t* ClassName, DWORD Style)
                            nullptr);
 }
 
+// The button class's own procedure, which each button's goes on to. Kept
+// in the process: a subclass's data kept in a window property could be
+// overwritten by any other program.
+WNDPROC ButtonClassProcedure = nullptr;
+
+LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32Clickable {
+public:
+    Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON))
+    {
+        ButtonClassProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProcedure)));
+    }
+
+    void Clicked() override { OnClick(); }
+
+    // The label that shows the button's result, if any.
+    HWND Label = nullptr;
+};
+
+// A screen reader asking for a button's accessible object is given the
+// system's own, described by the label that shows the button's result.
+LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    try {
+        if (Message == WM_GETOBJECT)
+            if (auto* Button = dynamic_cast<Win32ButtonPeer*>(PeerOfWindow(Window)); Button && Button->Label) {
+                LRESULT Result = 0;
+                if (AnswerDescribed(Window, WParam, LParam, Button->Label, Result))
+                    return Result;
+            }
+    } catch (...) {
+        KeepEscapedException();
+    }
+    return CallWindowProcW(ButtonClassProcedure, Window, Message, WParam, LParam);
+}
+
+Win32ButtonPeer* ButtonOfWindow(HWND Window) { return dynamic_cast<Win32ButtonPeer*>(PeerOfWindow(Window)); }
+
 class Win32LabelPeer final : public Win32WindowPeer<TLabelPeer> {
 public:
     // Captions are plain text: an ampersand is shown, never taken as a
     // mnemonic, and the line never wraps.
     Win32LabelPeer() : Win32WindowPeer(NewControlWindow(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
 
-    // Not told to Windows screen readers yet: they read the label's own
-    // text, and the button's.
-    void SetFocusControl(TControlPeer*) override {}
-};
+    ~Win32LabelPeer() override { SetFocusControl(nullptr); }
 
-class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32Clickable {
-public:
-    Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON)) {}
+    // Told to screen readers as the button's accessible description, read
+    // anew as the caption changes: MSAA, through which readers read these
+    // controls, has no relation between two controls.
+    void SetFocusControl(TControlPeer* Control) override
+    {
+        if (Win32ButtonPeer* Previous = ButtonOfWindow(SpeakingFor))
+            Previous->Label = nullptr;
+        auto* Button = dynamic_cast<Win32ButtonPeer*>(Control);
+        SpeakingFor = Button ? Button->Window : nullptr;
+        if (Button) {
+            Button->Label = Window;
+            DescriptionChanged(SpeakingFor);
+        }
+    }
 
-    void Clicked() override { OnClick(); }
+    void SetCaption(const AnsiString& Caption) override
+    {
+        Win32WindowPeer::SetCaption(Caption);
+        if (ButtonOfWindow(SpeakingFor))
+            DescriptionChanged(SpeakingFor);
+    }
+
+private:
+    HWND SpeakingFor = nullptr;
 };
 
 }  // namespace

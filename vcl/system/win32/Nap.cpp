@@ -49,7 +49,7 @@ void NapFor(HANDLE Timer, std::int64_t Milliseconds)
 
 std::int64_t NapUntilShortlyBefore(std::int64_t Start, std::uint32_t Milliseconds)
 {
-    const std::int64_t Rate = PerformanceCounter.CountsPerSecond;
+    const std::int64_t Rate = PerformanceCounter().CountsPerSecond;
     // Split so that the product fits in 64 bits at any rate.
     const std::int64_t Deadline = Start + Milliseconds / 1000 * Rate + Milliseconds % 1000 * Rate / 1000;
     const HANDLE Timer = HighResolutionTimer();

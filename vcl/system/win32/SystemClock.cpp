@@ -2,17 +2,22 @@
 
 #include <windows.h>
 
-namespace {
+// Both zero before any code runs: neither has an initialiser to wait for.
+std::atomic<bool> PerformanceCounterRateKnown{false};
+PerformanceCounterRate KnownPerformanceCounterRate{};
 
-PerformanceCounterRate ReadRate()
+void ReadPerformanceCounterRate()
 {
-    // Never fails on Windows XP and later.
-    LARGE_INTEGER Frequency;
-    QueryPerformanceFrequency(&Frequency);
-    const std::int64_t CountsPerSecond = Frequency.QuadPart;
-    return {CountsPerSecond, 1'000'000'000 % CountsPerSecond == 0 ? 1'000'000'000 / CountsPerSecond : 0};
+    // Once, by whichever thread asks first; another that asks meanwhile
+    // waits for it.
+    [[maybe_unused]] static const bool Read = [] {
+        // Never fails on Windows XP and later.
+        LARGE_INTEGER Frequency;
+        QueryPerformanceFrequency(&Frequency);
+        const std::int64_t CountsPerSecond = Frequency.QuadPart;
+        KnownPerformanceCounterRate = {CountsPerSecond,
+                                       1'000'000'000 % CountsPerSecond == 0 ? 1'000'000'000 / CountsPerSecond : 0};
+        PerformanceCounterRateKnown.store(true, std::memory_order_release);
+        return true;
+    }();
 }
-
-}  // namespace
-
-const PerformanceCounterRate PerformanceCounter = ReadRate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The performance counter, declared as <windows.h> declares it, so that
@@ -8,14 +9,29 @@
 union _LARGE_INTEGER;
 extern "C" __declspec(dllimport) int __stdcall QueryPerformanceCounter(union _LARGE_INTEGER* Count);
 
-// The performance counter's rate, read once at start-up: its counts per
-// second, and the nanoseconds in one count where they are a whole number
-// (10 MHz on current Windows and Wine: 100), else 0.
+// The performance counter's rate: its counts per second, and the
+// nanoseconds in one count where they are a whole number (10 MHz on
+// current Windows and Wine: 100), else 0.
 struct PerformanceCounterRate {
     std::int64_t CountsPerSecond;
     std::int64_t NanosecondsPerCount;
 };
-extern const PerformanceCounterRate PerformanceCounter;
+
+// Read from Windows the first time it is asked for: a static initialiser
+// that sleeps may run before this library's own, and a rate one of those
+// set would still be 0 then, which the sleep would divide by. After the
+// first time a plain load, with no call: a calibration reads it between
+// two counter readings.
+extern std::atomic<bool> PerformanceCounterRateKnown;
+extern PerformanceCounterRate KnownPerformanceCounterRate;
+void ReadPerformanceCounterRate();
+
+[[gnu::always_inline]] inline const PerformanceCounterRate& PerformanceCounter()
+{
+    if (__builtin_expect(!PerformanceCounterRateKnown.load(std::memory_order_acquire), false))
+        ReadPerformanceCounterRate();
+    return KnownPerformanceCounterRate;
+}
 
 [[gnu::always_inline]] inline std::int64_t SleepClockNow()
 {
@@ -31,7 +47,7 @@ extern const PerformanceCounterRate PerformanceCounter;
 [[gnu::always_inline]] inline bool ReadReferenceClock(std::int64_t& Nanoseconds)
 {
     const std::int64_t Count = SleepClockNow();
-    const PerformanceCounterRate Rate = PerformanceCounter;
+    const PerformanceCounterRate Rate = PerformanceCounter();
     if (Rate.NanosecondsPerCount != 0) {
         Nanoseconds = Count * Rate.NanosecondsPerCount;
     } else {
