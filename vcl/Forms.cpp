@@ -98,14 +98,18 @@ const TFormPeer& TForm::FormPeer() const { return static_cast<const TFormPeer&>(
 
 void TForm::Show()
 {
-    if (!FPlaced) {
+    const bool First = !FPlaced;
+    if (First) {
         FPlaced = true;
-        for (int Index = 0; Index < ComponentCount(); ++Index)
-            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
-                Control->FirstShowing();
         PlaceOnDesktop();
     }
     FormPeer().Show();
+    // After the window has been handed to the window system, which puts
+    // it up while the fonts load, and before its first paint.
+    if (First)
+        for (int Index = 0; Index < ComponentCount(); ++Index)
+            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
+                Control->FirstShown();
     const std::vector<TControl*> Chain = ControlsInTabOrder();
     if (!Chain.empty())
         Chain.front()->SetFocus();
