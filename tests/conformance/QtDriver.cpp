@@ -53,12 +53,10 @@ public:
         for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                                  "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
             unsetenv(Name);
-        if (!Offscreen()) {
-            // One X screen: only its density can be the row's.
-            if (Screen.Density)
-                setenv("QT_FONT_DPI", std::to_string(Screen.Density).c_str(), 1);
+        // The X server's one screen is the row's: rows that need another
+        // say so (Rows.cpp).
+        if (!Offscreen())
             return;
-        }
         if (!Screen.MonitorCount && !Screen.Density)
             return;
         // The offscreen platform's screens, from a configuration file.

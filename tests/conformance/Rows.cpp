@@ -370,17 +370,20 @@ struct TRow {
 };
 
 const char* const OneXScreen = "the tests' X server has one screen, and no window manager to give it a work area";
+const char* const XDensity =
+    "Qt reads 96 dpi on the tests' X server, and a density given through Qt's own variables is the user's "
+    "scaling, which Qt applies itself";
 const char* const OneWineMonitor = "Wine on the tests' virtual display shows one monitor, the whole display";
 
 const TRow Rows[] = {
-    {"the description's window at 1x", {0, {}, 96}, {}, [](TDriver& D) { return DescribedWindow(D, 1); }},
+    {"the description's window at 1x", {}, {}, [](TDriver& D) { return DescribedWindow(D, 1); }},
     {"the description's window at 120 dpi keeps its 96-dpi pixels",
      {0, {}, 120},
-     {},
+     {{TBackend::QtX, XDensity}},
      [](TDriver& D) { return DescribedWindow(D, 1); }},
     {"the description's window at 192 dpi, twice as large",
      {0, {}, 192},
-     {},
+     {{TBackend::QtX, XDensity}},
      [](TDriver& D) { return DescribedWindow(D, 2); }},
     {"centred on the work area the backend reports",
      {},
