@@ -284,7 +284,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     build_host_tools
     build_windows
     make_downloads
-    run_under_wine
     check_reproducible
+    run_under_wine
     check_desktop_untouched "$desktop_before"
 fi
