@@ -38,9 +38,25 @@ USAGE
 # it made and every process of its Wine prefix. Wine's server outlives the
 # script otherwise, and with it the programs it started.
 TEMPORARY_FOLDERS=()
+OWN_WINE_PREFIX=
 clean_up_windows_run() {
-    if [ -n "${WINEPREFIX:-}" ] && command -v wineserver >/dev/null 2>&1; then
-        wineserver -k 2>/dev/null || true
+    # Only the prefix this run set up: a WINEPREFIX the caller had is the
+    # caller's own.
+    if [ -n "$OWN_WINE_PREFIX" ] && command -v wineserver >/dev/null 2>&1; then
+        WINEPREFIX=$OWN_WINE_PREFIX wineserver -k 2>/dev/null || true
+        WINEPREFIX=$OWN_WINE_PREFIX wineserver -w 2>/dev/null || true
+        # Debian's Wine keeps its server's socket and lock in a folder of
+        # TMPDIR named by the prefix's device and inode, and leaves it.
+        local id folder
+        if id=$(stat -c '%d %i' "$OWN_WINE_PREFIX" 2>/dev/null); then
+            # shellcheck disable=SC2086 # the two numbers
+            id=$(printf '%x-%x' $id)
+            for folder in "${TMPDIR:-/tmp}"/wine-*/server-"$id"; do
+                [ -d "$folder" ] || continue
+                rm -rf "$folder"
+                rmdir "${folder%/*}" 2>/dev/null || true
+            done
+        fi
     fi
     [ ${#TEMPORARY_FOLDERS[@]} -eq 0 ] || rm -rf "${TEMPORARY_FOLDERS[@]}"
 }
@@ -90,6 +106,7 @@ build_windows() {
 # manages its windows itself, so closing one takes no wait.
 setup_wine_prefix() {
     export WINEPREFIX=$root/wine
+    OWN_WINE_PREFIX=$WINEPREFIX
     export WINEDEBUG=-all
     # No offer to install Mono or Gecko, which nothing here needs; and no
     # menu builder, which would put the installer's Start-menu entry and
