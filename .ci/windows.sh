@@ -89,7 +89,7 @@ echo "PASS: scripts/windows.sh left the home as it found it, and no folder or pr
 mkdir "$work/failing-wine"
 cat >"$work/failing-wine/wine" <<WINE
 #!/bin/sh
-if [ "\$1" = regedit ]; then $(command -v wine) "\$@"; echo "wine regedit made to fail" >&2; exit 1; fi
+if [ "\$1" = regedit ]; then $(command -v wine) "\$@"; echo "wine made to fail, at regedit" >&2; exit 1; fi
 exec $(command -v wine) "\$@"
 WINE
 # tar, failing to unpack the source package of the second build.
