@@ -140,6 +140,39 @@ void FreshProcesses(benchmark::State& State, const std::string& Helper, bool Loa
     State.counters["series_seconds"] = static_cast<double>(Last->Seconds - First->Seconds);
 }
 
+// "sleep 1000" clicked in the Windows program by the Win32 probe, each
+// run a fresh process: after the program sat idle for 0.6 s, as a person
+// clicks, and clicked again at once after that click.
+void ClickedUnderWine(benchmark::State& State, const std::string& Folder)
+{
+    std::vector<double> Idle;
+    std::vector<double> Again;
+    for (auto _ : State) {
+        const double Started = RawSeconds();
+        std::string Line;
+        for (const std::string& Word : CommandLine(Folder + "/tests/win32/win32_probe.exe"))
+            Line += "'" + Word + "' ";
+        Line += "clicks '" + Folder + "/src/expendtime.exe'";
+        FILE* Output = popen(Line.c_str(), "r");
+        char Text[256];
+        double Reading = 0;
+        int Read = 0;
+        while (Output && std::fgets(Text, sizeof Text, Output)) {
+            if (std::sscanf(Text, "idle %lf", &Reading) == 1)
+                Idle.push_back(Reading), ++Read;
+            else if (std::sscanf(Text, "again %lf", &Reading) == 1)
+                Again.push_back(Reading), ++Read;
+        }
+        if (!Output || pclose(Output) != 0 || Read == 0) {
+            State.SkipWithError(("cannot click through " + Folder + "/tests/win32/win32_probe.exe").c_str());
+            return;
+        }
+        State.SetIterationTime(RawSeconds() - Started);
+    }
+    ReportSpread(State, "idle_minus_1", Idle);
+    ReportSpread(State, "again_minus_1", Again);
+}
+
 template <class SleepFunction>
 void Overshoot(benchmark::State& State, SleepFunction SleepASecond)
 {
@@ -187,6 +220,12 @@ void RegisterCalibration(const BenchOptions& Options)
                 ->Iterations(Options.Short ? 2 : 9)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+    if (!Options.Windows.empty())
+        benchmark::RegisterBenchmark("windows calibration/sleep 1000 clicked after idle, under Wine", ClickedUnderWine,
+                                     Options.Windows)
+            ->Iterations(Options.Short ? 1 : 9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("calibration/Calibrate", Calibrate)
         ->Iterations(Runs)
         ->UseManualTime()

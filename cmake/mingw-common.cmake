@@ -13,10 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# ctest runs the Windows programs under Wine; scripts/windows.sh gives it
-# a private prefix and display.
-find_program(EXPENDTIME_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${EXPENDTIME_WINE})
+# ctest runs the Windows programs under Wine, which the project looks for
+# only when its tests are built (CMakeLists.txt); scripts/windows.sh gives
+# it a private prefix and display.
 
 # Linked statically, so that the program needs only the system's own
 # DLLs: no libstdc++, libgcc or winpthread beside it.

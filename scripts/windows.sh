@@ -102,8 +102,11 @@ build_windows() {
 # A Wine prefix of our own, made on the virtual display (a Wine session
 # keeps the display of its first process), with what Debian's Wine leaves
 # out: its own fonts, and a Hangul face linked behind Tahoma so that the
-# result sentence shows as text, not boxes. Without a window manager, Wine
-# manages its windows itself, so closing one takes no wait.
+# result sentence shows as text, not boxes. Wine writes Tahoma's links anew
+# with its own list whenever its locale changes. Its Chinese lists name
+# Batang, its others Gulim: both replaced by the Hangul face, the sentence
+# stays readable whatever the locale. Without a window manager, Wine manages
+# its windows itself, so closing one takes no wait.
 setup_wine_prefix() {
     export WINEPREFIX=$root/wine
     OWN_WINE_PREFIX=$WINEPREFIX
@@ -130,6 +133,10 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
 "Tahoma"=hex(7):$link
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"Gulim"="NanumGothic"
+"Batang"="NanumGothic"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Managed"="N"

@@ -1,18 +1,72 @@
 #include "ProbeForm.h"
+#include "unitAppMain.h"
 
 #include "TestMain.h"
 #include "Widgets.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
 
+#include <atomic>
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-// A key pressed, held through Repeats repeats of the keyboard's own (each
-// a release and a press marked as repeated, as X sends them) and let go.
-void HoldKey(QWidget* Target, Qt::Key Key, int Repeats)
+// Every core kept busy while it lives, by as many processes spinning; they
+// end with it, or with the test if it dies first.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        const pid_t Parent = getpid();
+        const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned Core = 0; Core < Cores; ++Core) {
+            const pid_t Child = fork();
+            if (Child == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != Parent)
+                    _exit(0);
+                std::atomic<unsigned long> Spins{0};
+                for (;;)
+                    Spins.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (Child > 0)
+                Children.push_back(Child);
+        }
+    }
+    ~BusyCores()
+    {
+        for (const pid_t Child : Children)
+            kill(Child, SIGKILL);
+        for (const pid_t Child : Children)
+            waitpid(Child, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+    std::size_t Count() const { return Children.size(); }
+
+private:
+    std::vector<pid_t> Children;
+};
+
+// How a window system sends the repeats of a held key.
+enum class Repeats {
+    Marked,        // a release and a press, both marked as repeated (Wayland, or X when Qt guesses right)
+    PressesAlone,  // unmarked presses alone (X with detectable auto-repeat)
+};
+
+// A key pressed, held through Count repeats of the keyboard's own and
+// let go.
+void HoldKey(QWidget* Target, Qt::Key Key, int Count, Repeats How = Repeats::Marked)
 {
     const QString Text = Key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
     const auto Send = [&](QEvent::Type Type, bool Repeated) {
@@ -20,9 +74,10 @@ void HoldKey(QWidget* Target, Qt::Key Key, int Repeats)
         QApplication::sendEvent(Target, &Event);
     };
     Send(QEvent::KeyPress, false);
-    for (int Repeat = 0; Repeat < Repeats; ++Repeat) {
-        Send(QEvent::KeyRelease, true);
-        Send(QEvent::KeyPress, true);
+    for (int Repeat = 0; Repeat < Count; ++Repeat) {
+        if (How == Repeats::Marked)
+            Send(QEvent::KeyRelease, true);
+        Send(QEvent::KeyPress, How == Repeats::Marked);
     }
     Send(QEvent::KeyRelease, false);
 }
@@ -35,6 +90,7 @@ class TestKeys : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TProbeForm> Form;
+    std::unique_ptr<TForm1> Program;
 
 private slots:
     void initTestCase()
@@ -50,13 +106,17 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("repeats");
         QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("pressesAlone");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("Return held") << int(Qt::Key_Return) << 22 << 1 << 1;
-        QTest::newRow("Enter held") << int(Qt::Key_Enter) << 22 << 1 << 1;
-        QTest::newRow("Space held") << int(Qt::Key_Space) << 22 << 1 << 1;
-        QTest::newRow("Return pressed") << int(Qt::Key_Return) << 0 << 1 << 1;
-        QTest::newRow("Return pressed three times") << int(Qt::Key_Return) << 0 << 3 << 3;
-        QTest::newRow("Return held twice") << int(Qt::Key_Return) << 5 << 2 << 2;
+        QTest::newRow("Return held") << int(Qt::Key_Return) << 22 << 1 << false << 1;
+        QTest::newRow("Enter held") << int(Qt::Key_Enter) << 22 << 1 << false << 1;
+        QTest::newRow("Space held") << int(Qt::Key_Space) << 22 << 1 << false << 1;
+        QTest::newRow("Return pressed") << int(Qt::Key_Return) << 0 << 1 << false << 1;
+        QTest::newRow("Return pressed three times") << int(Qt::Key_Return) << 0 << 3 << false << 3;
+        QTest::newRow("Return held twice") << int(Qt::Key_Return) << 5 << 2 << false << 2;
+        QTest::newRow("Return held, repeats as presses alone") << int(Qt::Key_Return) << 22 << 1 << true << 1;
+        QTest::newRow("Space held, repeats as presses alone") << int(Qt::Key_Space) << 22 << 1 << true << 1;
+        QTest::newRow("Return held twice, repeats as presses alone") << int(Qt::Key_Return) << 5 << 2 << true << 2;
     }
 
     void heldKeyIsOnePress()
@@ -64,14 +124,88 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, repeats);
         QFETCH(int, presses);
+        QFETCH(bool, pressesAlone);
         QFETCH(int, clicks);
         QWidget* Button = WidgetOf(Form->Button2);
         Button->setFocus();
         QCOMPARE(QApplication::focusWidget(), Button);
         Form->Clicks.clear();
         for (int Press = 0; Press < presses; ++Press)
-            HoldKey(Button, Qt::Key(key), repeats);
+            HoldKey(Button, Qt::Key(key), repeats, pressesAlone ? Repeats::PressesAlone : Repeats::Marked);
         QCOMPARE(Form->Clicks, std::vector<std::string>(std::size_t(clicks), "Button2"));
+    }
+
+    // A key held on a button and let go after the focus left it: its
+    // release never reaches the button, and the next press is a press.
+    void releasedElsewhere()
+    {
+        QWidget* Button = WidgetOf(Form->Button2);
+        Button->setFocus();
+        Form->Clicks.clear();
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(Button, &Press);
+        WidgetOf(Form->Button3)->setFocus();
+        Button->setFocus();
+        QCOMPARE(QApplication::focusWidget(), Button);
+        HoldKey(Button, Qt::Key_Return, 0);
+        QCOMPARE(Form->Clicks, std::vector<std::string>(2, "Button2"));
+    }
+
+    // The keys of the X server's keyboard, sent by xdotool, on the
+    // program's "sleep 1000" with every core busy: the repeats of a held
+    // key queue up behind each one-second sleep, where Qt's guess at
+    // which of them are repeats fails. Run by tst_keys_x.sh on a virtual
+    // display; skipped elsewhere.
+    void heldOnABusyMachine_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("measurements");
+        QTest::newRow("Return held 3 s") << "keydown Return sleep 3 keyup Return" << 1;
+        QTest::newRow("Space held 3 s") << "keydown space sleep 3 keyup space" << 1;
+        QTest::newRow("Return held 3 s, then pressed")
+            << "keydown Return sleep 3 keyup Return sleep 0.5 key Return" << 2;
+        QTest::newRow("Return pressed twice") << "key Return sleep 0.3 key Return" << 2;
+    }
+
+    void heldOnABusyMachine()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, measurements);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server's keyboard: tst_keys_x.sh runs it on a virtual display");
+        if (!Program) {
+            Program = NewForm<TForm1>();
+            Program->Show();
+        }
+        QWidget* Window = WidgetOf(Program.get());
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
+        Button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Button);
+        int Clicks = 0;
+        QElapsedTimer SinceClick;
+        SinceClick.start();
+        const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] {
+            ++Clicks;
+            SinceClick.restart();
+        });
+        {
+            const BusyCores Load;
+            QProcess Keys;
+            Keys.start(QStringLiteral("xdotool"), keys.split(u' '));
+            QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
+            // Until the keys are sent and no measurement has followed for
+            // two seconds: what a repeat queued would have made by then.
+            QElapsedTimer Waited;
+            Waited.start();
+            while ((Keys.state() != QProcess::NotRunning || SinceClick.elapsed() < 2000) && Waited.elapsed() < 60000)
+                QTest::qWait(50);
+            QCOMPARE(Keys.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(Keys.exitCode(), 0);
+        }
+        disconnect(Counting);
+        QCOMPARE(Clicks, measurements);
     }
 };
 

@@ -86,9 +86,14 @@ errors=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" -display '' 2>&
     fail "-display '' with DISPLAY unset: status $status, and it said: $errors"
 echo "PASS: -display '' with DISPLAY unset says so: $errors"
 
-# Limits tight enough that Qt cannot start, with the display up: the line
-# says what Qt said and does not blame the display. "limit|what it says".
-# The sanitizers' own start-up does not fit under them.
+# Resource limits too tight for the window to come up: each ends in one
+# line naming the limit and status 1, never a hang, an abort or a signal,
+# and does not blame the display. "limit|what it says after the name".
+# Address space: a toolkit thread that cannot start and is waited on
+# (96000-102000), std::bad_alloc (104000); stack: a crash in the first
+# paint (at 16 KiB or so the loader itself runs out before the program's
+# first instruction, which is past saying anything); descriptors: the
+# limit's own, or taken up by inherited ones (a GLib abort). The sanitizers' own start-up does not fit under them.
 if ldd "$program" | grep -q libasan; then
     echo "SKIP: the start-up under tight limits, in a sanitized build"
 else
@@ -99,15 +104,57 @@ else
                           '"$limit"'; exec timeout 20 "$0"' "$program" 2>&1 >/dev/null) || status=$?
         [ "$status" -eq 1 ] || fail "under '$limit': exit status $status, expected 1; it said: $errors"
         [ "$(wc -l <<<"$errors")" -eq 1 ] || fail "under '$limit', more than one line: $errors"
-        grep -qF "$program: Cannot open a window: $said" <<<"$errors" || fail "under '$limit' it said: $errors"
+        grep -qF "$program: $said" <<<"$errors" || fail "under '$limit' it said: $errors"
         ! grep -qi display <<<"$errors" || fail "under '$limit' it blames the display: $errors"
         echo "PASS: under '$limit' it ends with status 1 and says: $errors"
     done <<'ROWS'
-ulimit -n 5|Qt could not load its platform plugins (too many open files)
-ulimit -n 6|Qt could not load its platform plugins (Qt said: Too many open files)
-ulimit -v 90000|Qt could not start a thread (Resource temporarily unavailable)
+ulimit -v 90000|Cannot start: the address space is limited to 90000 KiB (ulimit -v); the program needs 262144 KiB.
+ulimit -v 96000|Cannot start: the address space is limited to 96000 KiB (ulimit -v)
+ulimit -v 100000|Cannot start: the address space is limited to 100000 KiB (ulimit -v)
+ulimit -v 102000|Cannot start: the address space is limited to 102000 KiB (ulimit -v)
+ulimit -v 104000|Cannot start: the address space is limited to 104000 KiB (ulimit -v)
+ulimit -s 32|Cannot start: the stack is limited to 32 KiB (ulimit -s); the program needs 512 KiB.
+ulimit -s 64|Cannot start: the stack is limited to 64 KiB (ulimit -s)
+ulimit -n 5|Cannot start: the open-file limit (ulimit -n) is 5 and 3 files are open: 2 more can be opened, the program needs 29.
+ulimit -n 31|Cannot start: the open-file limit (ulimit -n) is 31 and 3 files are open: 28 more
+ulimit -n 40; for fd in $(seq 3 37); do eval "exec $fd</dev/null"; done|Cannot start: the open-file limit (ulimit -n) is 40 and 38 files are open: 2 more
 ROWS
+    # A thread Qt starts only once the window is being made (the bus
+    # connection's, for readers) and cannot: Qt would wait for it for good.
+    # The process limit holds only for a user other than root, and counts
+    # the user's processes on the whole machine: a user of its own.
+    if [ "$(id -u)" -eq 0 ] && [ -z "$(ps -o pid= -u 65534)" ]; then
+        status=0
+        # A runtime folder of the user's, so that Qt has nothing to warn of.
+        runtime=$(mktemp -d)
+        chown 65534:65534 "$runtime"
+        errors=$(XDG_RUNTIME_DIR=$runtime timeout -s KILL 20 \
+            bash -c 'ulimit -u 2; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
+            "$program" 2>&1 >/dev/null) || status=$?
+        rm -rf "$runtime"
+        [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: Qt could not start a thread (Resource temporarily unavailable)." ] ||
+            fail "with threads limited to two: status $status, and it said: $errors"
+        echo "PASS: a thread that cannot start as the window is made ends with status 1 and says: $errors"
+    else
+        echo "SKIP: a thread that cannot start as the window is made (needs root and a user with no processes)"
+    fi
 fi
+
+# A file-size limit of 0, in a fresh home where the libraries under Qt
+# write caches: what is held back at start-up is in no file, and what the
+# toolkit writes then still reaches standard error, through a pipe to a
+# reader outside the limit.
+mkdir "$VIRTUAL_DISPLAY_DIR/fresh-home"
+(ulimit -f 0; exec env HOME="$VIRTUAL_DISPLAY_DIR/fresh-home" QT_DEBUG_PLUGINS=1 "$program") \
+    2> >(cat >"$VIRTUAL_DISPLAY_DIR/no-files.log") &
+pid=$!
+window=$(wait_for_window Form1) || fail "the window did not open under 'ulimit -f 0'"
+click_control "$window" Button4
+expect_exit_status "$pid" 0 || exit 1
+sleep 0.5
+grep -q 'checking directory path ".*/platforms"' "$VIRTUAL_DISPLAY_DIR/no-files.log" ||
+    fail "under 'ulimit -f 0' what Qt wrote while starting was lost: $(head -c 600 "$VIRTUAL_DISPLAY_DIR/no-files.log")"
+echo "PASS: under 'ulimit -f 0' the program runs, ends with status 0 and what Qt wrote at start-up reaches standard error"
 
 # Qt's own options name a display with nothing in the environment.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" -display "$DISPLAY" &

@@ -22,3 +22,10 @@ endif()
 add_executable(expendtime_without_description WIN32 ${PROJECT_SOURCE_DIR}/src/expendtime.cpp)
 target_link_libraries(expendtime_without_description PRIVATE expendtime_units expendtime_icon expendtime_warnings)
 add_subdirectory(win32)
+
+# The build's choice of backend, refused at configuration where the target
+# cannot build it, and this tool chain configuring without Wine when no
+# tests are built: on the build machine, not under Wine.
+add_test(NAME tst_configure COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tst_configure.sh ${PROJECT_SOURCE_DIR} windows
+                                    ${CMAKE_TOOLCHAIN_FILE})
+set_tests_properties(tst_configure PROPERTIES TIMEOUT 120)

@@ -1,6 +1,6 @@
 #include "vcl/AnsiString.h"
 
-#include "vcl/CodePage.h"
+#include "vcl/CodePageCharacter.h"
 #include "vcl/system/CLocaleFormat.h"
 
 #include <cstdarg>

@@ -1,24 +1,10 @@
 #include "vcl/CodePage.h"
 
-#include "vcl/system/CodePage949.h"
+#include "vcl/CodePageCharacter.h"
 
-// ASCII stands for itself; 0x81 to 0xFE lead a pair. A byte that starts no
-// character, or a lead byte whose pair the code page does not have or that
-// the text cuts short, is one replacement character, and the conversion
-// goes on with the byte after it.
-std::size_t NextCharacter(const char* Bytes, std::size_t Length, char16_t& Character)
-{
-    const unsigned char Byte = static_cast<unsigned char>(Bytes[0]);
-    Character = u'\uFFFD';
-    if (Byte < 0x80) {
-        Character = Byte;
-        return 1;
-    }
-    if (Byte > 0x80 && Byte < 0xFF && Length > 1 && DecodeCodePage949Character(Bytes, 2, Character))
-        return 2;
-    return 1;
-}
-
+// Character by character as NextCharacter splits the text: a byte that
+// starts none is one replacement character, and the conversion goes on
+// with the byte after it.
 std::u16string UTF16Encode(const AnsiString& Text)
 {
     const char* Bytes = Text.c_str();

@@ -10,8 +10,3 @@
 // every system.
 std::string UTF8Encode(const AnsiString& Text);
 std::u16string UTF16Encode(const AnsiString& Text);
-
-// The one character at the start of Bytes (Length of them, at least one),
-// as the conversions split the text: how many bytes it takes, one or two,
-// and it in UTF-16, U+FFFD where the bytes are none.
-std::size_t NextCharacter(const char* Bytes, std::size_t Length, char16_t& Character);

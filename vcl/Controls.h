@@ -42,9 +42,9 @@ public:
     // The factor the description's lengths are read at: its window's.
     virtual int LayoutScale() const { return FParent ? FParent->LayoutScale() : 1; }
 
-    // Called by its window just before the window is shown for the first
-    // time, once the window's font is final.
-    virtual void FirstShowing() {}
+    // Called by its window once the window has been shown for the first
+    // time, before it is first painted; its font is final by then.
+    virtual void FirstShown() {}
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer, bool ACanFocus);

@@ -98,14 +98,18 @@ const TFormPeer& TForm::FormPeer() const { return static_cast<const TFormPeer&>(
 
 void TForm::Show()
 {
-    if (!FPlaced) {
+    const bool First = !FPlaced;
+    if (First) {
         FPlaced = true;
-        for (int Index = 0; Index < ComponentCount(); ++Index)
-            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
-                Control->FirstShowing();
         PlaceOnDesktop();
     }
     FormPeer().Show();
+    // After the window has been handed to the window system, which puts
+    // it up while the fonts load, and before its first paint.
+    if (First)
+        for (int Index = 0; Index < ComponentCount(); ++Index)
+            if (auto* Control = dynamic_cast<TControl*>(Components(Index)))
+                Control->FirstShown();
     const std::vector<TControl*> Chain = ControlsInTabOrder();
     if (!Chain.empty())
         Chain.front()->SetFocus();
@@ -285,3 +289,24 @@ void TApplication::FormDestroyed(TForm& Form)
     if (FMainForm == &Form)
         FMainForm = nullptr;
 }
+
+// The application's peer is the one that knows whether the window system
+// is open; a form made before, or after the application is gone, would
+// reach a toolkit that is not there (Qt aborts the process).
+bool ApplicationInitialized() { return Application && Application->FPeer->Initialized(); }
+
+namespace {
+
+template <class TPeer>
+std::unique_ptr<TPeer> NewPeer(std::unique_ptr<TPeer> (*BackendNew)())
+{
+    if (!ApplicationInitialized())
+        throw Exception("Windows cannot be created before the application is initialized");
+    return BackendNew();
+}
+
+}  // namespace
+
+std::unique_ptr<TFormPeer> NewFormPeer() { return NewPeer(Backend::NewFormPeer); }
+std::unique_ptr<TLabelPeer> NewLabelPeer() { return NewPeer(Backend::NewLabelPeer); }
+std::unique_ptr<TButtonPeer> NewButtonPeer() { return NewPeer(Backend::NewButtonPeer); }

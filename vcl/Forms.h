@@ -126,7 +126,7 @@ public:
 
 private:
     friend class TForm;
-    // The class files' check before they make a window (vcl/Peers.cpp).
+    // The class files' check before they make a window.
     friend bool ApplicationInitialized();
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);

@@ -5,7 +5,7 @@
 
 int RunProcess(int Argc, char** Argv, int (*Entry)())
 {
-    PrepareProcess();
+    PrepareProcess(Argc > 0 ? Argv[0] : "");
     TApplication Instance(Argc, Argv);
     return Entry();
 }

@@ -56,14 +56,14 @@ void TLabel::Loaded()
     }
     // A description holds the size the label was fitted to where it was
     // designed. Measuring the text here would load the window system's
-    // fonts before the window is up; the label is fitted once, just before
-    // its window is first shown, in the font it is drawn with there, which
-    // need not be the face it was designed in.
+    // fonts before the window is up; the label is fitted once its window
+    // has been shown, before the first paint, in the font it is drawn with
+    // there, which need not be the face it was designed in.
     if (!(FWidthDescribed && FHeightDescribed))
         AdjustBounds();
 }
 
-void TLabel::FirstShowing() { AdjustBounds(); }
+void TLabel::FirstShown() { AdjustBounds(); }
 
 void TLabel::ApplyCaption()
 {

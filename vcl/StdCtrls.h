@@ -8,9 +8,10 @@ class TLabelPeer;
 // the label fits itself to its caption, in the font it is drawn with,
 // whenever the caption changes, its left and top fixed; read from a
 // description that gives its size, it keeps that size until its window is
-// first shown, and is fitted then. Its FocusControl, a control of the same window
-// named in the description, is the control the label speaks for: a
-// screen reader hears the label's text with that control.
+// first shown, and is fitted then, before the window's first paint. Its
+// FocusControl, a control of the same window named in the description, is
+// the control the label speaks for: a screen reader hears the label's text
+// with that control.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
@@ -21,7 +22,7 @@ public:
 
     bool ReadProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
     void Loaded() override;
-    void FirstShowing() override;
+    void FirstShown() override;
 
 protected:
     void ApplyCaption() override;

@@ -12,6 +12,9 @@
 //                                  overwritten from here, then used
 //   probe maximised PROGRAM.exe    started maximised
 //   probe error PROGRAM.exe        a program without its description
+//   probe clicks PROGRAM.exe       "sleep 1000" clicked as a person does,
+//                                  after 0.6 s idle, and at once after the
+//                                  last click; prints what each read, less 1
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
 //                                  arrives on standard input
 //
@@ -573,6 +576,27 @@ void Demonstrate(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
 }
 
+// How far from one second "sleep 1000" reads when clicked after the
+// program sat idle, as a person clicks, and when clicked again at once.
+void MeasureClicks(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    DWORD_PTR Ignored = 0;
+    for (int Round = 0; Round < 3; ++Round)
+        for (const bool Idle : {true, false}) {
+            if (Idle)
+                Sleep(600);
+            SendMessageTimeoutW(Children[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+            std::printf("%s %.8f\n", Idle ? "idle" : "again", SecondsIn(TextOf(Children[0])) - 1.0);
+        }
+    std::fflush(stdout);
+    SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
+}
+
 void CheckStartedAs(const PROCESS_INFORMATION& Process, bool Minimised)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
@@ -735,7 +759,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|tampered|error|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|tampered|error|clicks|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
         return 2;
     }
     const std::string Scenario = argv[1];
@@ -769,6 +793,8 @@ int main(int argc, char** argv)
             CheckTampered(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "maximised")
             CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
+        else if (Scenario == "clicks")
+            MeasureClicks(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "demonstrate")
             Demonstrate(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "error")

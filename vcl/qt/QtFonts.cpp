@@ -114,10 +114,13 @@ QString Choose(const QString& Name, int PixelSize)
     return Nearest.isEmpty() ? Desktop : Nearest;
 }
 
+// A negative height is the characters' own height; a positive one, the
+// cell's, which Qt has no notion of, so it is taken as the same.
+int PixelSizeOf(const TFont& Font) { return std::max(std::abs(Font.Height), 1); }
+
 QString FamilyFor(const AnsiString& Name, int PixelSize)
 {
-    // A form's font is set once for each of its properties as the
-    // description is read; the choice is made once per face and size.
+    // Made once per face and size, for every window of the process.
     static QHash<QString, QString> Chosen;
     const QString Named = ToQString(Name);
     const QString Key = Named + QLatin1Char('/') + QString::number(PixelSize);
@@ -127,20 +130,24 @@ QString FamilyFor(const AnsiString& Name, int PixelSize)
     return *Chosen.insert(Key, Choose(Named, PixelSize));
 }
 
-}  // namespace
-
-QFont QtFontOf(const TFont& Font)
+QFont FontIn(const QString& Family, QFont::StyleHint Kind, const TFont& Font)
 {
-    // A negative height is the characters' own height; a positive one,
-    // the cell's, which Qt has no notion of, so it is taken as the same.
-    const int PixelSize = std::max(std::abs(Font.Height), 1);
-    const QString Named = ToQString(Font.Name);
-    QFont Face(FamilyFor(Font.Name, PixelSize));
-    Face.setStyleHint(KindOf(Named));
-    Face.setPixelSize(PixelSize);
+    QFont Face(Family);
+    Face.setStyleHint(Kind);
+    Face.setPixelSize(PixelSizeOf(Font));
     Face.setBold(Font.Bold);
     Face.setItalic(Font.Italic);
     Face.setUnderline(Font.Underline);
     Face.setStrikeOut(Font.StrikeOut);
     return Face;
 }
+
+}  // namespace
+
+QFont QtFontOf(const TFont& Font)
+{
+    return FontIn(FamilyFor(Font.Name, PixelSizeOf(Font)), KindOf(ToQString(Font.Name)), Font);
+}
+
+// Asking fontconfig for the face's kind would load its configuration.
+QFont QtFontAsNamed(const TFont& Font) { return FontIn(ToQString(Font.Name), QFont::AnyStyle, Font); }

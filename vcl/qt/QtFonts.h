@@ -13,3 +13,7 @@
 // line at that size is nearest Tahoma's. A monospace face only where no
 // other is installed.
 QFont QtFontOf(const TFont& Font);
+
+// The same in the face it names, left to fontconfig where it is missing,
+// which costs nothing until text is drawn or measured.
+QFont QtFontAsNamed(const TFont& Font);

@@ -95,7 +95,10 @@ public:
         Window()->setPalette(Palette);
         Window()->setAutoFillBackground(true);
 
-        Window()->setFont(QtFontOf(Font));
+        // The stand-in for a missing face is chosen once the window is up:
+        // looking for it loads the whole font database.
+        FFont = Font;
+        Window()->setFont(Window()->isVisible() ? QtFontOf(Font) : QtFontAsNamed(Font));
     }
 
     void SetTabChain(const std::vector<TControlPeer*>& Chain) override
@@ -104,7 +107,15 @@ public:
             QWidget::setTabOrder(WidgetOfPeer(*Chain[Index - 1]), WidgetOfPeer(*Chain[Index]));
     }
 
-    void Show() override { Window()->show(); }
+    void Show() override
+    {
+        const bool First = !Window()->isVisible() && !Shown;
+        Window()->show();
+        if (First) {
+            Shown = true;
+            Window()->setFont(QtFontOf(FFont));
+        }
+    }
     void Close() override { Window()->close(); }
     bool Visible() const override { return Window()->isVisible(); }
 
@@ -125,6 +136,9 @@ public:
 
 private:
     FormWidget* Window() const { return static_cast<FormWidget*>(Widget.data()); }
+
+    TFont FFont;
+    bool Shown = false;
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "vcl/system/HeldStandardError.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QWidget>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -119,13 +121,30 @@ void Keep(QtMsgType Type, const QMessageLogContext& Context, const QString& Text
 {
     if (Type == QtFatalMsg)
         EndWithoutWindowSystem(Text);
-    // Qt cannot read the window system's events without its threads, and
-    // waits for them for good.
-    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error")))
-        QtStartupMessages::EndWithProblem(
-            QStringLiteral("Qt could not start a thread (%1)").arg(Text.section(QLatin1Char('('), 1).chopped(1)));
     Messages.append(Text);
     Previous(Type, Context, Text);
+}
+
+// Qt waits for good for a thread it could not start: its event reader,
+// or the bus connection's, which it starts only once the window is being
+// made (a label's text tells screen readers). This watch stays for the
+// whole run, under the start-up's.
+QtMessageHandler BeforeThreadWatch = nullptr;
+
+void WatchThreads(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        const QString Problem =
+            QStringLiteral("Qt could not start a thread (%1)").arg(Text.section(QLatin1Char('('), 1).chopped(1));
+        const QWidgetList Windows = QApplication::topLevelWidgets();
+        if (std::none_of(Windows.begin(), Windows.end(), [](const QWidget* Window) { return Window->isVisible(); }))
+            QtStartupMessages::EndWithProblem(Problem);
+        DropHeldStandardError();
+        std::fprintf(stderr, "%s: Cannot go on: %s.\n", Program, Problem.toLocal8Bit().constData());
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    BeforeThreadWatch(Type, Context, Text);
 }
 
 }  // namespace
@@ -138,6 +157,8 @@ QtStartupMessages::QtStartupMessages(int Argc, char** Argv)
     for (int Index = 1; Index + 1 < Argc; ++Index)
         if (std::strcmp(Argv[Index], "-display") == 0 || std::strcmp(Argv[Index], "--display") == 0)
             OptionDisplay = Argv[Index + 1];
+    if (!BeforeThreadWatch)
+        BeforeThreadWatch = qInstallMessageHandler(WatchThreads);
     HoldStandardError();
     Previous = qInstallMessageHandler(Keep);
 }

@@ -20,13 +20,54 @@ QtLabel* QtLabel::SpeakingFor(const QWidget* Control)
     return nullptr;
 }
 
+namespace {
+
+bool PressesButton(const QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QtPushButton::QtPushButton()
+{
+    // Once, for the whole application, as the first button is made.
+    static const bool Asked = (UseDetectableAutoRepeat(), true);
+    (void)Asked;
+}
+
 void QtPushButton::keyPressEvent(QKeyEvent* Event)
 {
-    if (Event->isAutoRepeat() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
-        Event->accept();
-        return;
+    if (PressesButton(Event)) {
+        if (Event->isAutoRepeat() || Held.contains(Event->key())) {
+            Event->accept();
+            return;
+        }
+        Held.append(Event->key());
     }
     QPushButton::keyPressEvent(Event);
+}
+
+void QtPushButton::keyReleaseEvent(QKeyEvent* Event)
+{
+    // A release marked as a repeat is one for certain: the key is still down.
+    if (PressesButton(Event) && !Event->isAutoRepeat())
+        Held.removeAll(Event->key());
+    QPushButton::keyReleaseEvent(Event);
+}
+
+void QtPushButton::focusOutEvent(QFocusEvent* Event)
+{
+    // A key let go elsewhere is released here too.
+    Held.clear();
+    QPushButton::focusOutEvent(Event);
 }
 
 QString QtPushButton::ShownText() const

@@ -1,15 +1,36 @@
 #include "vcl/system/HeldStandardError.h"
 
-#include <sys/mman.h>
-#include <sys/types.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// The process's own standard error while it is held, and the file that
-// holds what was written meanwhile.
+// The process's own standard error while it is held, and the pipe that
+// holds what was written meanwhile. A pipe, not a file: it counts against
+// no file-size limit. Nothing reads it until the hold ends, so its end is
+// written without waiting: what does not fit is lost, never waited on.
 int StandardError = -1;
-int Held = -1;
+int Held[2] = {-1, -1};
+
+// As much as the system lets a pipe hold, within reason: start-up
+// messages are a few lines, Qt's plugin tracing some kilobytes.
+constexpr int HeldBytes = 1 << 20;
+
+void CloseHeld()
+{
+    for (int& End : Held)
+        if (End >= 0) {
+            close(End);
+            End = -1;
+        }
+}
+
+void RestoreStandardError()
+{
+    dup2(StandardError, STDERR_FILENO);
+    close(StandardError);
+    StandardError = -1;
+}
 
 }  // namespace
 
@@ -17,42 +38,37 @@ bool HoldStandardError()
 {
     if (StandardError >= 0)
         return false;
-    StandardError = dup(STDERR_FILENO);
+    StandardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (StandardError < 0)
         return false;
-    Held = memfd_create("startup-messages", MFD_CLOEXEC);
-    if (Held < 0 || dup2(Held, STDERR_FILENO) < 0) {
+    if (pipe2(Held, O_CLOEXEC | O_NONBLOCK) != 0 || dup2(Held[1], STDERR_FILENO) < 0) {
         DropHeldStandardError();
         return false;
     }
+    // Larger where the system allows; the default holds 64 KiB.
+    fcntl(Held[1], F_SETPIPE_SZ, HeldBytes);
     return true;
 }
 
 void DropHeldStandardError()
 {
-    if (StandardError >= 0) {
-        dup2(StandardError, STDERR_FILENO);
-        close(StandardError);
-        StandardError = -1;
-    }
-    if (Held >= 0) {
-        close(Held);
-        Held = -1;
-    }
+    if (StandardError < 0)
+        return;
+    RestoreStandardError();
+    CloseHeld();
 }
 
 void ReleaseStandardError()
 {
     if (StandardError < 0)
         return;
-    dup2(StandardError, STDERR_FILENO);
-    close(StandardError);
-    StandardError = -1;
+    RestoreStandardError();
+    close(Held[1]);
+    Held[1] = -1;
     char Buffer[4096];
     ssize_t Count;
-    for (off_t Offset = 0; (Count = pread(Held, Buffer, sizeof Buffer, Offset)) > 0; Offset += Count)
+    while ((Count = read(Held[0], Buffer, sizeof Buffer)) > 0)
         if (write(STDERR_FILENO, Buffer, static_cast<size_t>(Count)) != Count)
             break;
-    close(Held);
-    Held = -1;
+    CloseHeld();
 }

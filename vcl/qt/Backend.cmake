@@ -1,0 +1,28 @@
+# The Qt backend's needs, read by the top-level CMakeLists.txt when it is
+# the chosen one: what it builds for, the Qt it finds for the whole
+# project, and how a program carries its resources. Its library is built
+# by this folder's CMakeLists.txt.
+
+if(WIN32)
+    message(FATAL_ERROR "EXPENDTIME_BACKEND=qt builds for Linux, not for Windows: its start-up and its watch over the "
+                        "window system use POSIX and X calls. For Windows the backend is win32 (the default there).")
+endif()
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+qt_standard_project_setup()
+
+# The window description <file>, carried in whatever links <target> (a
+# library made here) as the resource <name>, where FindResource finds it.
+function(expendtime_add_description target name file)
+    add_library(${target} STATIC)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    qt_add_resources(${target} "${target}" PREFIX "/forms" FILES ${file})
+endfunction()
+
+# The program's icon (res/MAINICON.xpm), carried in whatever links
+# <target> (a library made here) where the application looks for it.
+function(expendtime_add_program_resources target)
+    add_library(${target} STATIC)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/res/MAINICON.xpm PROPERTIES QT_RESOURCE_ALIAS MAINICON)
+    qt_add_resources(${target} "${target}" PREFIX "/icons" FILES ${PROJECT_SOURCE_DIR}/res/MAINICON.xpm)
+endfunction()
