@@ -18,7 +18,8 @@ build_dir=$PROJECT_DIR/build-cross
 mkdir -p "$build_dir"
 sources=("$PROJECT_DIR/tests/tst_expendtime.cpp" "$PROJECT_DIR/tests/support/posix/Disturbance.cpp"
          "$PROJECT_DIR/src/Unitzexpendtime.cpp"
-         "$PROJECT_DIR/vcl/AnsiString.cpp" "$PROJECT_DIR/vcl/CodePage.cpp" "$PROJECT_DIR"/vcl/system/posix/*.cpp)
+         "$PROJECT_DIR/vcl/AnsiString.cpp" "$PROJECT_DIR/vcl/CodePage.cpp" "$PROJECT_DIR/vcl/CodePageCharacter.cpp"
+         "$PROJECT_DIR"/vcl/system/posix/*.cpp)
 flags=(-std=c++20 -O2 -Wall -Wextra -Werror -static -I"$PROJECT_DIR" -I"$PROJECT_DIR/src"
        -I"$PROJECT_DIR/vcl/system/posix")
 

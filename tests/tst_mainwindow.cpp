@@ -178,6 +178,9 @@ private slots:
         QVERIFY(Control);
         const QFontMetrics Metrics = Control->fontMetrics();
         const QString Face = QFontInfo(Control->font()).family();
+        // A set whose fonts are not installed (scripts/packages/tests.list)
+        // has none at all, where every check below would hold of nothing.
+        QVERIFY2(!Face.isEmpty(), "no font to draw in");
         const QString Expected = qEnvironmentVariable("EXPENDTIME_TEST_FACE");
         if (!Expected.isEmpty())
             QCOMPARE(Face, Expected);

@@ -186,8 +186,11 @@ done
 
 # The screen's density as X desktops set it (Xft.dpi): the window's outer
 # size, frame included. The window manager also keeps the X server from
-# resetting, which would drop the setting, once xrdb has left.
-# "dots per inch|width x height".
+# resetting, which would drop the setting, once xrdb has left. Qt's own
+# scaling variables, as the user sets them, win over the program's whole
+# factor: switched off, nothing is scaled; a font density of the user's
+# is Qt's to scale by, by halves too.
+# "dots per inch|variables|width x height", "~" before it for about.
 start_window_manager
 
 # Return held for a second and a half on "sleep 1000", with the X server's
@@ -201,22 +204,36 @@ click_control "$window" Button4
 expect_exit_status "$pid" 0 5 || fail "a held Return queued more than one measurement"
 echo "PASS: Return held on a button is one press"
 
-while IFS='|' read -r density size; do
+while IFS='|' read -r density variables size; do
     echo "Xft.dpi: $density" | xrdb -nocpp -merge
-    "$program" &
+    env $variables "$program" &
     pid=$!
     window=$(wait_for_window Form1) || fail "the window did not open at $density dpi"
     read -r _ _ width height <<<"$(settled_window_geometry "$window")"
     read -r left right top bottom <<<"$(window_frame_extents "$window")"
     outer="$((width + left + right))x$((height + top + bottom))"
-    # The Close button's centre, at the window's whole scale.
+    # The Close button's centre, at the window's scale (by halves too).
     read -r _ _ form_width _ < <(control_box Form1)
-    click_control "$window" Button4 $(((width + left + right) / form_width))
+    read -r close_left close_top close_width close_height < <(control_box Button4)
+    click_in_window "$window" $(awk -v s="$((width + left + right))/$form_width" -v x="$close_left" -v y="$close_top" \
+        -v w="$close_width" -v h="$close_height" 'BEGIN { split(s, r, "/"); f = r[1] / r[2]
+                                                   printf "%d %d", (x + w / 2) * f, (y + h / 2) * f }')
     expect_exit_status "$pid" 0 || exit 1
-    [ "$outer" = "$size" ] || fail "at $density dpi the window is $outer outside, expected $size"
-    echo "PASS: at $density dpi the window is $size outside"
+    if [ "${size#\~}" != "$size" ]; then
+        # Scaled by a fraction, the frame's share rounds each time anew:
+        # the width alone, to a few pixels.
+        expected=${size#\~}
+        [ $(((width + left + right) - ${expected%x*})) -le 4 ] && [ $((${expected%x*} - (width + left + right))) -le 4 ] ||
+            fail "at $density dpi $variables the window is $outer outside, expected about $expected"
+    else
+        [ "$outer" = "$size" ] || fail "at $density dpi $variables the window is $outer outside, expected $size"
+    fi
+    echo "PASS: at $density dpi $variables the window is $size outside"
 done <<'ROWS'
-96|430x205
-144|430x205
-192|860x410
+96||430x205
+144||430x205
+192||860x410
+192|QT_ENABLE_HIGHDPI_SCALING=0|430x205
+192|QT_FONT_DPI=96|430x205
+96|QT_FONT_DPI=144|~645x308
 ROWS

@@ -38,11 +38,16 @@ QIcon ApplicationIcon()
     return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
 }
 
+// Read once, at the first call, before the application switches Qt's
+// scaling off for itself where the user said nothing.
 bool UserSetQtScaling()
 {
-    for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
-        if (qEnvironmentVariableIsSet(Name))
-            return true;
-    return false;
+    static const bool Set = [] {
+        for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"})
+            if (qEnvironmentVariableIsSet(Name))
+                return true;
+        return false;
+    }();
+    return Set;
 }

@@ -8,6 +8,7 @@
 // The application's icon, where the program carries one.
 QIcon ApplicationIcon();
 
-// Whether the user set one of Qt's own scaling variables, which win over
-// the form layer's scale.
+// Whether the user set one of Qt's own scaling variables (the font's
+// density among them), which win over the form layer's scale: Qt then
+// scales as they say, and the layer does not.
 bool UserSetQtScaling();

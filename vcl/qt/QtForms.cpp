@@ -1,3 +1,4 @@
+#include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
 
@@ -126,10 +127,13 @@ public:
         return {Area.left(), Area.top(), Area.width(), Area.height()};
     }
 
-    // In Qt's own units: where the user has Qt scale, it has taken its
-    // factor out already.
+    // In Qt's own units. Where the user set one of Qt's scaling variables,
+    // Qt scales as they say, or not at all where they switch it off, and
+    // the layer adds no factor of its own: the density is then one to one.
     int PrimaryMonitorDensity() const override
     {
+        if (UserSetQtScaling())
+            return 96;
         const QScreen* Primary = QGuiApplication::primaryScreen();
         return Primary ? qRound(Primary->logicalDotsPerInch()) : 96;
     }
