@@ -77,11 +77,11 @@ run_windows() {
 mkdir "$work/no-change"
 before=$(home_listing)
 run_windows whole "$work/no-change"
-[ "$status" -eq 0 ] || fail "scripts/windows.sh ended with status $status"
 if [ "$(home_listing)" != "$before" ]; then
     diff <(echo "$before") <(home_listing) || true
     fail "scripts/windows.sh changed the home it ran in"
 fi
+[ "$status" -eq 0 ] || fail "scripts/windows.sh ended with status $status"
 echo "PASS: scripts/windows.sh left the home as it found it, and no folder or process behind"
 
 # wine, failing once it has written the prefix's settings: Wine's server

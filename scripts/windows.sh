@@ -309,6 +309,9 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     build_windows
     make_downloads
     check_reproducible
-    run_under_wine
-    check_desktop_untouched "$desktop_before"
+    # The desktop is checked however the tests under Wine went.
+    status=0
+    run_under_wine || status=1
+    check_desktop_untouched "$desktop_before" || status=1
+    exit "$status"
 fi
