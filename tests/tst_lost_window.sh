@@ -47,3 +47,26 @@ the X server ends|the connection to the X server broke
 another client destroys the window|another program destroyed it
 the X server drops the program's connection|the connection to the X server broke
 ROWS
+
+# The X server ends while the program calibrates its meter, before any
+# window is shown: a failed start, said as one, not a window gone.
+start_virtual_display
+start_window_manager
+export XDG_RUNTIME_DIR=$VIRTUAL_DISPLAY_DIR
+"$program" 2>"$VIRTUAL_DISPLAY_DIR/errors" &
+pid=$!
+# Qt's first window of its own, made as it connects; the form's comes a
+# second later, after the calibration.
+for _ in $(seq 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Qt Selection Owner for ' && break
+    sleep 0.05
+done
+! xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the window was up before the X server ended"
+kill "$VIRTUAL_DISPLAY_PID"
+errors_file=$VIRTUAL_DISPLAY_DIR/errors
+expect_exit_status "$pid" 1 || fail "the X server ending during calibration: $(cat "$errors_file")"
+errors=$(cat "$errors_file")
+[ "$errors" = "$program: Cannot open a window: the connection to the X server broke." ] ||
+    fail "the X server ending during calibration: the program said: $errors"
+echo "PASS: the X server ends during calibration: status 1, and it says: $errors"
+stop_virtual_display

@@ -520,6 +520,8 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
 
     const std::wstring Untouched = TextOf(Labels[2]);
     Check(Untouched == L"...", "a label no button has filled still reads ...");
+    Check(ReaderSees(Buttons[2]).Description.empty(), "a screen reader hears no description before the first result",
+          ReaderSees(Buttons[2]).Description);
     for (int Index : {2, 0, 1}) {
         const std::wstring Others[] = {TextOf(Labels[(Index + 1) % 3]), TextOf(Labels[(Index + 2) % 3])};
         DWORD_PTR Ignored = 0;

@@ -1,7 +1,9 @@
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtStartupMessages.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <atomic>
@@ -14,6 +16,23 @@ namespace {
 const char* Program = "";
 QtMessageHandler Previous = nullptr;
 
+// Whether a window has been shown yet. Before, while the program
+// calibrates its meter, the window system going away means that the
+// window could not be opened: a failed start.
+std::atomic<bool> WindowShown{false};
+
+class FirstShowFilter final : public QObject {
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && Object->isWidgetType() && static_cast<QWidget*>(Object)->isWindow()) {
+            WindowShown = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 [[noreturn]] void EndWithLostWindow(const char* Why)
 {
     // Qt's Wayland event thread and the main thread can both find the
@@ -22,6 +41,8 @@ QtMessageHandler Previous = nullptr;
     if (Ending.test_and_set())
         for (;;)
             pause();
+    if (!WindowShown)
+        QtStartupMessages::EndWithProblem(QString::fromLatin1(Why));
     std::fprintf(stderr, "%s: The window is gone: %s.\n", Program, Why);
     std::fflush(nullptr);
     _exit(LostWindowStatus);
@@ -63,7 +84,9 @@ public:
 void WatchForLostWindows(const char* ProgramName)
 {
     static DestroyedWindowFilter Filter;
+    static FirstShowFilter FirstShow;
     Program = ProgramName;
     QCoreApplication::instance()->installNativeEventFilter(&Filter);
+    QCoreApplication::instance()->installEventFilter(&FirstShow);
     Previous = qInstallMessageHandler(WatchMessages);
 }

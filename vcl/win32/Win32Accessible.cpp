@@ -50,6 +50,15 @@ public:
         const int Length = GetWindowTextLengthW(Describing);
         std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
         Text.resize(static_cast<std::size_t>(GetWindowTextW(Describing, Text.data(), Length + 1)));
+        // A label's "..." before its first result marks nothing yet, which a
+        // reader would read out as an ellipsis.
+        bool SaysAnything = false;
+        for (const wchar_t Character : Text)
+            SaysAnything = SaysAnything || IsCharAlphaNumericW(Character);
+        if (!SaysAnything) {
+            *Description = nullptr;
+            return S_FALSE;
+        }
         *Description = SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()));
         return *Description ? S_OK : E_OUTOFMEMORY;
     }

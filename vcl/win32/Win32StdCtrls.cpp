@@ -24,8 +24,11 @@ class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32C
 public:
     Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON))
     {
-        ButtonClassProcedure = reinterpret_cast<WNDPROC>(
+        const auto Previous = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProcedure)));
+        if (!Previous)
+            throw Exception("Cannot create a button");
+        ButtonClassProcedure = Previous;
     }
 
     void Clicked() override { OnClick(); }
