@@ -207,6 +207,49 @@ private slots:
         disconnect(Counting);
         QCOMPARE(Clicks, measurements);
     }
+
+    // A key pressed in another window and still held as the program's
+    // window takes the focus: its repeats then reach the button, and are
+    // no press of it, nor is its release.
+    void heldFromBeforeTheFocus_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("Space") << "space";
+    }
+
+    void heldFromBeforeTheFocus()
+    {
+        QFETCH(QString, key);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server's keyboard: tst_keys_x.sh runs it on a virtual display");
+        if (!Program) {
+            Program = NewForm<TForm1>();
+            Program->Show();
+        }
+        QWidget Other;
+        Other.setWindowTitle(QStringLiteral("Other"));
+        Other.resize(100, 100);
+        Other.show();
+        Other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Other));
+        int Clicks = 0;
+        auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
+        const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
+        QProcess Keys;
+        Keys.start(QStringLiteral("xdotool"), {"keydown", key, "sleep", "3", "keyup", key});
+        QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
+        // Past the keyboard's delay before it repeats.
+        QTest::qWait(1000);
+        QWidget* Window = WidgetOf(Program.get());
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        Button->setFocus();
+        QVERIFY(Keys.waitForFinished(10000));
+        QTest::qWait(500);
+        disconnect(Counting);
+        QCOMPARE(Clicks, 0);
+    }
 };
 
 VCL_TEST_MAIN(TestKeys)

@@ -1,7 +1,13 @@
 #include "vcl/qt/QtStdCtrls.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
@@ -10,10 +16,96 @@
 #include <xcb/xkb.h>
 #undef explicit
 
-void UseDetectableAutoRepeat()
+namespace {
+
+xcb_connection_t* XConnection()
 {
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
+    return X11 ? X11->connection() : nullptr;
+}
+
+// The keys that were down as a window of the application last took the
+// focus, by X key code, and the server's time of their release since. The
+// server says which keys are down right after the focus event, in the
+// order of the keyboard's own events, so a key pressed after the focus
+// came is never among them. Qt hands on key events later than they pass
+// here, so a press is told from a repeat by its time, not by the order.
+std::bitset<256> DownAtFocus;
+std::bitset<256> Released;
+std::array<quint32, 256> ReleasedAt{};
+
+class KeymapFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override
+    {
+        if (Type != "xcb_generic_event_t")
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        const std::uint8_t Before = Last;
+        Last = Event->response_type & 0x7f;
+        switch (Last) {
+        case XCB_KEYMAP_NOTIFY: {
+            // The server sends the keys down right after a focus event and
+            // after the pointer's entering; a key pressed here just before
+            // the pointer came in is no key from elsewhere.
+            if (Before != XCB_FOCUS_IN)
+                break;
+            // Its bits start at key code 8.
+            const auto* Keymap = reinterpret_cast<const xcb_keymap_notify_event_t*>(Event);
+            DownAtFocus.reset();
+            Released.reset();
+            for (std::size_t Code = 8; Code < DownAtFocus.size(); ++Code)
+                DownAtFocus[Code] = (Keymap->keys[Code / 8 - 1] >> (Code % 8)) & 1;
+            break;
+        }
+        case XCB_KEY_RELEASE: {
+            const auto* Release = reinterpret_cast<const xcb_key_release_event_t*>(Event);
+            Released.set(Release->detail);
+            ReleasedAt[Release->detail] = Release->time;
+            break;
+        }
+        }
+        return false;
+    }
+
+private:
+    std::uint8_t Last = 0;
+};
+
+}  // namespace
+
+void WatchKeysDownAtFocus(QWidget* TopLevel)
+{
+    xcb_connection_t* Connection = XConnection();
+    if (!Connection)
+        return;
+    static KeymapFilter Filter;
+    static const bool Installed = (QCoreApplication::instance()->installNativeEventFilter(&Filter), true);
+    (void)Installed;
+    // What Qt asked of the window, and the keys down as it takes the focus.
+    const auto Window = xcb_window_t(TopLevel->winId());
+    xcb_get_window_attributes_reply_t* Attributes =
+        xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, Window), nullptr);
+    if (!Attributes)
+        return;
+    const uint32_t Mask = Attributes->your_event_mask | XCB_EVENT_MASK_KEYMAP_STATE;
+    free(Attributes);
+    xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &Mask);
+    xcb_flush(Connection);
+}
+
+bool HeldSinceBeforeFocus(const QKeyEvent* Event)
+{
+    const quint32 Code = Event->nativeScanCode();
+    if (Code >= DownAtFocus.size() || !DownAtFocus.test(Code))
+        return false;
+    // The server's clock counts milliseconds round in 32 bits.
+    return !Released.test(Code) || qint32(quint32(Event->timestamp()) - ReleasedAt[Code]) < 0;
+}
+
+void UseDetectableAutoRepeat()
+{
+    xcb_connection_t* Connection = XConnection();
     if (!Connection)
         return;
     const xcb_query_extension_reply_t* Xkb = xcb_get_extension_data(Connection, &xcb_xkb_id);

@@ -46,7 +46,7 @@ QtPushButton::QtPushButton()
 void QtPushButton::keyPressEvent(QKeyEvent* Event)
 {
     if (PressesButton(Event)) {
-        if (Event->isAutoRepeat() || Held.contains(Event->key())) {
+        if (Event->isAutoRepeat() || Held.contains(Event->key()) || HeldSinceBeforeFocus(Event)) {
             Event->accept();
             return;
         }
@@ -68,6 +68,13 @@ void QtPushButton::focusOutEvent(QFocusEvent* Event)
     // A key let go elsewhere is released here too.
     Held.clear();
     QPushButton::focusOutEvent(Event);
+}
+
+void QtPushButton::showEvent(QShowEvent* Event)
+{
+    // Before the window is mapped, so before it can take the focus.
+    WatchKeysDownAtFocus(window());
+    QPushButton::showEvent(Event);
 }
 
 QString QtPushButton::ShownText() const

@@ -34,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void keyReleaseEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:
@@ -45,3 +46,12 @@ private:
 // key's repeats as presses alone, without the release before each that
 // Qt would have to tell from a real one; elsewhere it does nothing.
 void UseDetectableAutoRepeat();
+
+// On X, has the server say which keys are down each time the window takes
+// the focus: a key pressed elsewhere and still held then sends its
+// repeats here as presses.
+void WatchKeysDownAtFocus(QWidget* TopLevel);
+
+// Whether the key was down already as the window took the focus, and has
+// not been released since.
+bool HeldSinceBeforeFocus(const QKeyEvent* Event);
