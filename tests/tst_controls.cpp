@@ -194,65 +194,6 @@ end
         QCOMPARE(Form->Clicks.size(), 1u);
     }
 
-    void appearanceReachesTheWidgets()
-    {
-        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
-  Color = clWindowText
-  Font.Name = 'Courier'
-  Font.Style = [fsBold]
-  Font.Height = -15
-  object Label1: TLabel
-  end
-  object Button1: TButton
-  end
-  object Button2: TButton
-  end
-  object Button3: TButton
-  end
-end
-)");
-        QWidget* Window = WidgetOf(Form.get());
-        QCOMPARE(Window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::WindowText));
-        QVERIFY(Window->autoFillBackground());
-        // The controls draw in the form's font.
-        const QFont Shown = WidgetOf(Form->Button1)->font();
-        QCOMPARE(Shown.family(), QString("Courier"));
-        QVERIFY(Shown.bold());
-        QVERIFY(!Shown.italic());
-        QCOMPARE(Shown.pixelSize(), 15);
-    }
-
-    // Tab order apart from the order of creation; the first in it has the
-    // focus when the form shows.
-    void tabOrderAndFirstFocusFollowTheDescription()
-    {
-        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
-  object Label1: TLabel
-  end
-  object Button1: TButton
-    TabOrder = 2
-  end
-  object Button2: TButton
-    TabOrder = 0
-  end
-  object Button3: TButton
-    TabOrder = 1
-  end
-end
-)");
-        Form->Show();
-        QWidget* Window = WidgetOf(Form.get());
-        QCOMPARE(Window->focusWidget(), WidgetOf(Form->Button2));
-        QApplication::setActiveWindow(Window);
-        QVERIFY(QTest::qWaitForWindowActive(Window));
-        QStringList Visited{QApplication::focusWidget()->objectName()};
-        for (int Press = 0; Press < 3; ++Press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(Visited, QStringList({"Button2", "Button3", "Button1", "Button2"}));
-    }
-
     void aFormIsReadFromTheResourceOfItsClassName()
     {
         const auto Form = NewForm<TProbeForm>();

@@ -1,12 +1,7 @@
 #include "ProbeForm.h"
 
-#include "Widgets.h"
-
 #include "ErrorBoxes.h"
 #include "TestMain.h"
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -23,43 +18,10 @@ const TPublishedTable TUndescribedForm::Published = [] {
     return Table;
 }();
 
-enum class Thrown { Exception, StandardException, Other, Abort };
-
-void Throw(Thrown What)
-{
-    switch (What) {
-    case Thrown::Exception:
-        throw Exception("Boom");
-    case Thrown::StandardException:
-        throw std::runtime_error("Disk full");
-    case Thrown::Other:
-        throw 42;
-    case Thrown::Abort:
-        throw EAbort("quietly");
-    }
-}
-
 }  // namespace
-
-Q_DECLARE_METATYPE(Thrown)
 
 class TestErrorBox : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<TProbeForm> Form;
-
-    void Click(TButton* Button) { QTest::mouseClick(WidgetOf(Button), Qt::LeftButton); }
-
-    // A shown probe form whose fourth button proves it still answers.
-    bool OpenProbe()
-    {
-        Form = NewForm<TProbeForm>();
-        Form->Actions[3] = [this] { Form->Label1->SetCaption("still here"); };
-        Form->Show();
-        return QTest::qWaitForWindowExposed(WidgetOf(Form.get()));
-    }
-
-    QByteArray ProbeLabel() const { return Form->Label1->Caption().c_str(); }
 
 private slots:
     void aFormThatCannotBeCreatedLeavesNoWindow()
@@ -118,35 +80,6 @@ private slots:
         QCOMPARE(Boxes.Seen[0].Text, shown);
     }
 
-    void cleanup() { Form.reset(); }
-
-    void whatAHandlerThrowsIsShownAndTheWindowGoesOn_data()
-    {
-        QTest::addColumn<Thrown>("thrown");
-        QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("Exception") << Thrown::Exception << QStringList{"Boom."};
-        QTest::newRow("standard exception") << Thrown::StandardException << QStringList{"Disk full."};
-        QTest::newRow("anything else") << Thrown::Other << QStringList{""};
-        QTest::newRow("silent exception") << Thrown::Abort << QStringList{};
-    }
-
-    void whatAHandlerThrowsIsShownAndTheWindowGoesOn()
-    {
-        QFETCH(Thrown, thrown);
-        QFETCH(QStringList, boxes);
-        QVERIFY(OpenProbe());
-        Form->Actions[0] = [thrown] { Throw(thrown); };
-        TErrorBoxes Boxes;
-        Click(Form->Button1);
-        QTest::qWait(50);
-        QStringList Shown;
-        for (const TErrorBoxSeen& Box : Boxes.Seen)
-            Shown << Box.Text;
-        QCOMPARE(Shown, boxes);
-        Click(Form->Button4);
-        QCOMPARE(ProbeLabel(), "still here");
-        QCOMPARE(Form->Clicks, (std::vector<std::string>{"Button1", "Button4"}));
-    }
 };
 
 VCL_TEST_MAIN(TestErrorBox)

@@ -108,12 +108,9 @@ private slots:
         QTest::addColumn<int>("presses");
         QTest::addColumn<bool>("pressesAlone");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("Return held") << int(Qt::Key_Return) << 22 << 1 << false << 1;
-        QTest::newRow("Enter held") << int(Qt::Key_Enter) << 22 << 1 << false << 1;
-        QTest::newRow("Space held") << int(Qt::Key_Space) << 22 << 1 << false << 1;
-        QTest::newRow("Return pressed") << int(Qt::Key_Return) << 0 << 1 << false << 1;
-        QTest::newRow("Return pressed three times") << int(Qt::Key_Return) << 0 << 3 << false << 3;
-        QTest::newRow("Return held twice") << int(Qt::Key_Return) << 5 << 2 << false << 2;
+        // Repeats marked as such, as Wayland sends them, are a row of the
+        // conformance table for every backend (tests/conformance/); here
+        // the presses alone that X sends with detectable auto-repeat.
         QTest::newRow("Return held, repeats as presses alone") << int(Qt::Key_Return) << 22 << 1 << true << 1;
         QTest::newRow("Space held, repeats as presses alone") << int(Qt::Key_Space) << 22 << 1 << true << 1;
         QTest::newRow("Return held twice, repeats as presses alone") << int(Qt::Key_Return) << 5 << 2 << true << 2;

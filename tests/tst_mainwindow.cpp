@@ -101,41 +101,14 @@ private slots:
 
     void calibratedBeforeShown() { QVERIFY(Form->Meter.TicksPerSecond > 0); }
 
-    void windowAsDescribed()
+    // Its size, place, font and controls are rows of the conformance
+    // table (tests/conformance/).
+    void windowShowsTheIcon()
     {
-        QCOMPARE(Window()->windowTitle(), QString("Form1"));
-        QCOMPARE(Window()->frameGeometry().size(), QSize(430, 205));
-        const QRect Desktop = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(Window()->frameGeometry().topLeft(),
-                 QPoint(Desktop.left() + (Desktop.width() - 430) / 2, Desktop.top() + (Desktop.height() - 205) / 2));
-        QCOMPARE(Window()->font().pixelSize(), 11);
         const QIcon Icon = Window()->windowIcon();
         QVERIFY(Icon.availableSizes().contains(QSize(32, 32)));
         QCOMPARE(Icon.pixmap(32, 32).toImage().pixelColor(15, 18), QColor(Qt::black));
         QCOMPARE(Window()->devicePixelRatioF(), 1.0);
-    }
-
-    void controlsAsDescribed_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("Button1") << "Button1" << QRect(6, 9, 124, 25) << "sleep 1000";
-        QTest::newRow("Button2") << "Button2" << QRect(6, 42, 124, 25) << "for lool 10000000";
-        QTest::newRow("Button3") << "Button3" << QRect(6, 75, 124, 25) << "while loop 10000000";
-        QTest::newRow("Button4") << "Button4" << QRect(318, 135, 75, 25) << "Close";
-    }
-
-    void controlsAsDescribed()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, caption);
-        QPushButton* Control = Button(name.toLatin1());
-        QVERIFY(Control);
-        QCOMPARE(Control->geometry(), geometry);
-        QCOMPARE(Control->text(), caption);
-        QVERIFY(Control->isVisible());
     }
 
     void labelsStartWithDotsAtTheirPlaces_data()

@@ -20,7 +20,10 @@
 #include <memory>
 
 // The window on screens of every kind: densities, several monitors, a
-// screen smaller than the window, and Qt's own scaling set by the user.
+// screen smaller than the window, and Qt's own scaling set by the user;
+// those the conformance table holds every backend to (96, 120 and 192
+// dpi, the primary monitor right of another, a screen smaller than the
+// window) are its rows (tests/conformance/).
 // Each screen is a configuration of Qt's offscreen platform, so each row
 // is a process of its own; they all start at once and are read in turn.
 namespace {
@@ -43,13 +46,9 @@ struct TScreenCase {
 };
 
 const QRect Close1x(318, 135, 75, 25);
-const QRect Close2x(636, 270, 150, 50);
 
 const std::vector<TScreenCase> Cases = {
-    {"96 dpi", {{{0, 0, 1024, 768}, 96}}, {}, {297, 281, 430, 205}, 11, Close1x, {144, 15}, 1},
-    {"120 dpi", {{{0, 0, 1024, 768}, 120}}, {}, {297, 281, 430, 205}, 11, Close1x, {144, 15}, 1},
     {"144 dpi", {{{0, 0, 1024, 768}, 144}}, {}, {297, 281, 430, 205}, 11, Close1x, {144, 15}, 1},
-    {"192 dpi", {{{0, 0, 1920, 1080}, 192}}, {}, {530, 335, 860, 410}, 22, Close2x, {288, 30}, 1},
     {"288 dpi", {{{0, 0, 3840, 2160}, 288}},
      {},
      {1275, 772, 1290, 615},
@@ -66,16 +65,6 @@ const std::vector<TScreenCase> Cases = {
      Close1x,
      {144, 15},
      1},
-    {"two monitors, primary right",
-     {{{1920, 0, 1920, 1080}, 96}, {{0, 0, 1920, 1080}, 96}},
-     {},
-     {2665, 437, 430, 205},
-     11,
-     Close1x,
-     {144, 15},
-     1},
-    // Larger than the screen: the title bar and left edge stay on it.
-    {"screen smaller than the window", {{{0, 0, 320, 200}, 96}}, {}, {0, 0, 430, 205}, 11, Close1x, {144, 15}, 1},
     {"small screen right of the primary",
      {{{0, 0, 1024, 768}, 96}, {{1024, 0, 320, 200}, 96}},
      {},
