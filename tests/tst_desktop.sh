@@ -53,6 +53,15 @@ corner="$((x - left)),$((y - top))"
 [ "$corner" = "297,281" ] || fail "outer corner at $corner, expected 297,281 (centred on 1024x768)"
 echo "PASS: Form1 maps after the calibration, 430x205 with its frame, centred"
 
+# An X desktop ties the window to its entry, and so to its name and icon,
+# by the window's class, which the entry names.
+entry=$(ls "$(dirname "$0")"/../res/*.desktop)
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+[ -n "$window_class" ] && [ "$window_class" = "$entry_class" ] ||
+    fail "the window's class is '$window_class', the desktop entry's StartupWMClass '$entry_class'"
+echo "PASS: the window's class is the one its desktop entry names, $window_class"
+
 click_through_measurements "$window" || fail "the measurements did not show"
 save_window_picture "$window" "$screenshots/desktop.png"
 echo "PASS: the three measurements show (screenshot: $screenshots/desktop.png)"

@@ -3,6 +3,7 @@
 # manager, with the X server's keyboard: the test program given, on Qt's X
 # platform.
 set -euo pipefail
+source "$(dirname "$0")/support/environment.sh"
 test_program=$1
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/support/tools.sh"

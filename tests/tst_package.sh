@@ -125,12 +125,46 @@ installs_on_this_system() {
     run_quietly apt-get install --simulate "$package"
 }
 
-holds_program_entry_and_icon() {
+holds_program_and_entry() {
     local file
-    for file in "$program" "$desktop_entry" "$root/usr/share/icons/hicolor/32x32/apps/expendtime.png"; do
+    for file in "$program" "$desktop_entry"; do
         [ -f "$file" ] || { echo "lacks ${file#"$root"}"; return 1; }
     done
     run_quietly desktop-file-validate "$desktop_entry"
+}
+
+# The entry's icon in the hicolor theme at each size a shell asks for, each
+# PNG of its size, and a scalable SVG that is the icon's own pixels.
+holds_icon_at_every_size() {
+    local icon size file
+    icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
+    for size in 16 22 24 32 48 64 128 256; do
+        file=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+        [ -f "$file" ] || { echo "lacks ${file#"$root"}"; return 1; }
+        [ "$(identify -format '%m %wx%h' "$file")" = "PNG ${size}x$size" ] ||
+            { echo "${file#"$root"} is $(identify -format '%m %wx%h' "$file")"; return 1; }
+    done
+    file=$root/usr/share/icons/hicolor/scalable/apps/$icon.svg
+    [ -f "$file" ] || { echo "lacks ${file#"$root"}"; return 1; }
+    convert "$source_dir/res/MAINICON.xpm" txt:"$work/icon-pixels.txt"
+    /usr/bin/python3 - "$file" "$work/icon-pixels.txt" <<'PYTHON'
+import re, sys, xml.etree.ElementTree as ET
+svg = ET.parse(sys.argv[1]).getroot()
+ns = "{http://www.w3.org/2000/svg}"
+width, height = int(svg.get("width")), int(svg.get("height"))
+drawn = {}
+for rect in svg.iter(ns + "rect"):
+    x, y, w = int(rect.get("x")), int(rect.get("y")), int(rect.get("width"))
+    for column in range(x, x + w):
+        drawn[(column, y)] = rect.get("fill").lower()
+wanted = {}
+for line in open(sys.argv[2]):
+    match = re.match(r"(\d+),(\d+):.*#([0-9A-Fa-f]{6})([0-9A-Fa-f]{2})?", line)
+    if match and (match.group(4) or "ff").lower() != "00":
+        wanted[(int(match.group(1)), int(match.group(2)))] = "#" + match.group(3).lower()
+if (width, height) != (32, 32) or drawn != wanted:
+    sys.exit(f"the SVG ({width}x{height}, {len(drawn)} pixels) is not the icon's {len(wanted)} pixels")
+PYTHON
 }
 
 desktop_entry_runs_the_program() {
@@ -249,7 +283,8 @@ checks=(
     "depends on Qt and a Hangul font, recommends qt6-wayland|relations_are_declared"
     "the program has full RELRO, BIND_NOW, PIE, stack protector and fortified calls|program_is_hardened"
     "installs on this system (simulated)|installs_on_this_system"
-    "holds the program, a valid desktop entry and the icon|holds_program_entry_and_icon"
+    "holds the program and a valid desktop entry|holds_program_and_entry"
+    "holds the entry's icon at 16 to 256 pixels and scalable|holds_icon_at_every_size"
     "a desktop menu shows the entry in Korean under LANGUAGE=ko, in English otherwise|desktop_entry_reads_in_korean"
     "the desktop entry's command runs the program, Close ends it with 0|desktop_entry_runs_the_program"
     "two builds in other folders from copies with other file times give the same bytes|builds_reproducibly"

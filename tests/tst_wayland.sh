@@ -47,6 +47,11 @@ window_in_scene() {
              found && /position:/ {gsub(/[(),>-]/, \" \"); print \$2, \$3, \$4, \$5; exit}"
 }
 
+# The application id of the window of that title, as the compositor holds it.
+app_id_in_scene() {
+    timeout 5 weston-debug scene-graph 2>/dev/null | sed -n "s/.*top-level window '$1' of \([^,]*\),.*/\1/p" | head -n1
+}
+
 "$program" 2>"$work/program.log" &
 pid=$!
 scene=
@@ -61,6 +66,13 @@ read -r left top right bottom <<<"$scene"
 size="$((right - left))x$((bottom - top))"
 [ "$size" = 430x205 ] || { kill "$pid"; fail "the window is $size, expected 430x205"; }
 echo "PASS: the native Wayland window is titled Form1, 430x205 outside"
+
+# A desktop ties the window to its entry, and so to its name and icon, by
+# the window's application id: the entry's file name.
+desktop_id=$(basename "$(dirname "$0")"/../res/*.desktop .desktop)
+app_id=$(app_id_in_scene Form1)
+[ "$app_id" = "$desktop_id" ] || { kill "$pid"; fail "the window's application id is '$app_id', not $desktop_id"; }
+echo "PASS: the window's application id is its desktop entry's name, $app_id"
 
 kill -TERM "$pid"
 expect_exit_status "$pid" 143 5 || exit 1

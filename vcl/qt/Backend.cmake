@@ -19,10 +19,16 @@ function(expendtime_add_description target name file)
     qt_add_resources(${target} "${target}" PREFIX "/forms" FILES ${file})
 endfunction()
 
-# The program's icon (res/MAINICON.xpm), carried in whatever links
-# <target> (a library made here) where the application looks for it.
-function(expendtime_add_program_resources target)
+# The program's icon (res/MAINICON.xpm) and the name of its desktop entry
+# <desktop_id> (without ".desktop"), carried in whatever links <target> (a
+# library made here) where the application looks for them: the desktop
+# ties the window to its entry by that name.
+function(expendtime_add_program_resources target desktop_id)
     add_library(${target} STATIC)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/res/MAINICON.xpm PROPERTIES QT_RESOURCE_ALIAS MAINICON)
     qt_add_resources(${target} "${target}" PREFIX "/icons" FILES ${PROJECT_SOURCE_DIR}/res/MAINICON.xpm)
+    set(id_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_desktop_id)
+    file(CONFIGURE OUTPUT ${id_file} CONTENT "${desktop_id}" @ONLY)
+    set_source_files_properties(${id_file} PROPERTIES QT_RESOURCE_ALIAS ID)
+    qt_add_resources(${target} "${target}_desktop" PREFIX "/desktop" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${id_file})
 endfunction()

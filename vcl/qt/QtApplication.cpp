@@ -19,6 +19,8 @@ public:
         // only where the user asked it to.
         if (!UserSetQtScaling())
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        // Before any window: the desktop reads it as each is made.
+        QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
             const QtStartupMessages Start(Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);

@@ -38,6 +38,12 @@ QIcon ApplicationIcon()
     return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
 }
 
+QString DesktopEntryName()
+{
+    QFile Source(QStringLiteral(":/desktop/ID"));
+    return Source.open(QIODevice::ReadOnly) ? QString::fromUtf8(Source.readAll()).trimmed() : QString();
+}
+
 // Read once, at the first call, before the application switches Qt's
 // scaling off for itself where the user said nothing.
 bool UserSetQtScaling()

@@ -4,9 +4,15 @@
 // from the desktop's settings.
 
 #include <QIcon>
+#include <QString>
 
 // The application's icon, where the program carries one.
 QIcon ApplicationIcon();
+
+// The name of the program's desktop entry (without ".desktop"), where the
+// program carries one: a Wayland desktop ties the window to its entry by
+// this application id.
+QString DesktopEntryName();
 
 // Whether the user set one of Qt's own scaling variables (the font's
 // density among them), which win over the form layer's scale: Qt then

@@ -25,7 +25,8 @@ endfunction()
 
 # What every Windows build of the program carries (res/application.rc.in):
 # its icon, its version and its manifest, in an object library <target>.
-function(expendtime_add_program_resources target)
+# The desktop entry's name is the Linux desktop's; Windows has none.
+function(expendtime_add_program_resources target desktop_id)
     set(EXPENDTIME_ICON ${PROJECT_SOURCE_DIR}/res/MAINICON.ico)
     set(EXPENDTIME_MANIFEST ${PROJECT_SOURCE_DIR}/res/expendtime.manifest)
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
