@@ -12,9 +12,12 @@ PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$PROJECT_DIR/build}
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 
-usage() { echo "usage: $0 [BUILD_DIR]" >&2; exit 2; }
-[ $# -le 1 ] || usage
-case ${1:-} in -*) usage ;; esac
+usage() { echo "usage: .ci/foreign_desktop.sh [BUILD_DIR]   (runs the tests built there, build/ when none is named)"; }
+case "$#:${1:-}" in
+    0: | 1:[!-]*) ;;
+    1:-h | 1:--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+esac
 [ -f "$build_dir/CTestTestfile.cmake" ] || { echo "no test build in $build_dir: run scripts/test.sh first" >&2; exit 1; }
 ensure_package_lists virtual-display tests
 

@@ -7,9 +7,6 @@
 # forgot can be fetched on the way. The roots run side by side. Needs root.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
-[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
-source "$PROJECT_DIR/scripts/lib/packages.sh"
-ensure_packages debootstrap
 
 # "name|the script and its arguments"
 checks=(
@@ -18,7 +15,27 @@ checks=(
     "bench|scripts/bench.sh --short"
     "cross-test|scripts/cross-test.sh"
     "fuzz|scripts/fuzz.sh --short"
+    "windows|scripts/windows.sh"
 )
+usage() {
+    echo "usage: .ci/minimal_debian.sh [CHECK...]   (checks: ${checks[*]%%|*}; all when none is named)"
+}
+# Only the checks named, when some are.
+if [ $# -gt 0 ]; then
+    case $1 in -h | --help) usage; exit 0 ;; esac
+    chosen=()
+    for name in "$@"; do
+        found=
+        for check in "${checks[@]}"; do
+            [ "${check%%|*}" = "$name" ] && { chosen+=("$check"); found=yes; }
+        done
+        [ -n "$found" ] || { echo ".ci/minimal_debian.sh: no check $name" >&2; usage >&2; exit 2; }
+    done
+    checks=("${chosen[@]}")
+fi
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
+source "$PROJECT_DIR/scripts/lib/packages.sh"
+ensure_packages debootstrap
 
 work=$(mktemp -d /var/tmp/expendtime-minimal.XXXXXX)
 unmount_root() {

@@ -12,12 +12,33 @@ source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
 source "$PROJECT_DIR/scripts/lib/display.sh"
 
+usage() {
+    cat <<USAGE
+usage: scripts/bench.sh [--short] [--benchmark_OPTION...]
+
+Builds the project and runs its benchmarks. --short runs each slow benchmark
+once or twice; Google Benchmark's own options (--benchmark_filter=REGEX, ...)
+are passed on.
+USAGE
+}
+for argument in "$@"; do
+    case $argument in
+        --short | --benchmark_*) ;;
+        -h | --help) usage; exit 0 ;;
+        *) echo "scripts/bench.sh: unknown argument: $argument" >&2; usage >&2; exit 2 ;;
+    esac
+done
+
+# The installed copy goes however the script ends; display.sh stops the
+# display before it.
+installed=
+trap '[ -z "$installed" ] || rm -rf "$installed"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 ensure_package_lists program benchmarks debian-build virtual-display
 build_project "$PROJECT_DIR/build"
 installed=$(mktemp -d)
 cmake --install "$PROJECT_DIR/build" --prefix "$installed" --strip >/dev/null
 start_virtual_display
-status=0
-"$PROJECT_DIR/build/bench/bench_expendtime" --program "$installed/bin/expendtime" "$@" || status=$?
-rm -rf "$installed"
-exit "$status"
+"$PROJECT_DIR/build/bench/bench_expendtime" --program "$installed/bin/expendtime" "$@"

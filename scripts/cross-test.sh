@@ -8,6 +8,11 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 
+case "$#:${1:-}" in
+    0:) ;;
+    1:-h | 1:--help) echo "usage: scripts/cross-test.sh   (builds and runs the meter's test for i686, AArch64 and the steady clock)"; exit 0 ;;
+    *) echo "usage: scripts/cross-test.sh   (takes no options)" >&2; exit 2 ;;
+esac
 ensure_package_lists cross-test
 build_dir=$PROJECT_DIR/build-cross
 mkdir -p "$build_dir"

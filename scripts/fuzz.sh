@@ -13,7 +13,12 @@ source "$PROJECT_DIR/scripts/lib/packages.sh"
 source "$PROJECT_DIR/scripts/lib/build.sh"
 
 seconds=60
-[ "${1:-}" = "--short" ] && seconds=10
+case "$#:${1:-}" in
+    0:) ;;
+    1:--short) seconds=10 ;;
+    1:-h | 1:--help) echo "usage: scripts/fuzz.sh [--short]   (fuzzes each target 60 seconds, 10 with --short)"; exit 0 ;;
+    *) echo "usage: scripts/fuzz.sh [--short]" >&2; exit 2 ;;
+esac
 build_dir=$PROJECT_DIR/build-fuzz
 
 ensure_package_lists program fuzz

@@ -8,6 +8,29 @@ PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${EXPENDTIME_BUILD_DIR:-$PROJECT_DIR/build}
 source "$PROJECT_DIR/scripts/lib/packages.sh"
 
+usage() {
+    cat <<USAGE
+usage: scripts/run.sh [QT_OPTION...] [-- PROGRAM_ARGUMENT...]
+
+Installs what the program needs, builds it into build/ (or EXPENDTIME_BUILD_DIR)
+and starts it. Qt's options go to the program, for instance -display :1 or
+-platform wayland; everything after -- goes to it as it is.
+USAGE
+}
+# Qt's options take one dash; an option of two dashes is a mistyped one
+# of this script's, which must not start a build.
+program_arguments=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) usage; exit 0 ;;
+        --) shift; program_arguments+=("$@"); break ;;
+        --*) echo "scripts/run.sh: unknown option: $1" >&2; usage >&2; exit 2 ;;
+        *) program_arguments+=("$1") ;;
+    esac
+    shift
+done
+set -- ${program_arguments[@]+"${program_arguments[@]}"}
+
 display_here=
 lists=(program)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then

@@ -7,6 +7,13 @@ set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/windows.sh"
 
+case "$#:${1:-}" in
+    0:) ;;
+    1:-h | 1:--help) echo "usage: scripts/screenshot-windows.sh   (makes docs/screenshot-windows.png)"; exit 0 ;;
+    *) echo "usage: scripts/screenshot-windows.sh   (makes docs/screenshot-windows.png; takes no options)" >&2; exit 2 ;;
+esac
+# Wine's processes and the folder the probe talks through go on any exit.
+own_windows_exit_trap
 install_windows_packages demonstration
 build=$root/x86_64
 configure_project "$build" -DCMAKE_TOOLCHAIN_FILE="$PROJECT_DIR/cmake/mingw-x86_64.cmake"
@@ -18,6 +25,7 @@ picture=$PROJECT_DIR/docs/screenshot-windows.png
 # The probe says "shown" once the results are in, then waits for a line
 # before it presses Close and checks that the program ended with status 0.
 talk=$(mktemp -d)
+TEMPORARY_FOLDERS+=("$talk")
 mkfifo "$talk/to-probe"
 wine "$build/tests/win32/win32_probe.exe" demonstrate "$build/src/expendtime.exe" \
     <"$talk/to-probe" >"$talk/from-probe" &
@@ -40,8 +48,6 @@ echo >&3
 exec 3>&-
 status=0
 wait "$probe" || status=$?
-wineserver -k
 grep -v '^shown' "$talk/from-probe"
-rm -r "$talk"
 [ "$status" -eq 0 ] || { echo "The probe ended with status $status." >&2; exit 1; }
 echo "Saved docs/screenshot-windows.png"

@@ -6,7 +6,10 @@
 # LICENSE and a read-me) and one installer with a Start-menu entry and an
 # uninstaller. The same commit gives the same bytes, whatever the build
 # folder and the files' times. With --bench, the benchmarks of the Windows
-# program run in full (their figures in the README), not only briefly.
+# program run in full (their figures in docs/windows.md), not only briefly.
+# EXPENDTIME_WINDOWS_BUILD_DIR names another build folder than
+# build-windows/. It needs no repository: the second build for the
+# reproducibility check is made from the project's source package.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
@@ -15,7 +18,56 @@ source "$PROJECT_DIR/scripts/lib/display.sh"
 
 ARCHITECTURES=(i686 x86_64)
 
-root=$PROJECT_DIR/build-windows
+root=${EXPENDTIME_WINDOWS_BUILD_DIR:-$PROJECT_DIR/build-windows}
+
+usage() {
+    cat <<USAGE
+usage: scripts/windows.sh [--bench]
+
+Builds the Windows program for i686 and x86_64 with mingw-w64, runs its tests,
+its installer and briefly its benchmarks under Wine, and makes the downloads in
+${root#"$PROJECT_DIR"/}/dist, checking that a second build from the source package
+gives the same bytes.
+
+  --bench     run the Windows benchmarks in full
+  -h, --help  show this and end
+USAGE
+}
+
+# What a run leaves on its way out, however it ends: the temporary folders
+# it made and every process of its Wine prefix. Wine's server outlives the
+# script otherwise, and with it the programs it started.
+TEMPORARY_FOLDERS=()
+OWN_WINE_PREFIX=
+clean_up_windows_run() {
+    # Only the prefix this run set up: a WINEPREFIX the caller had is the
+    # caller's own.
+    if [ -n "$OWN_WINE_PREFIX" ] && command -v wineserver >/dev/null 2>&1; then
+        WINEPREFIX=$OWN_WINE_PREFIX wineserver -k 2>/dev/null || true
+        WINEPREFIX=$OWN_WINE_PREFIX wineserver -w 2>/dev/null || true
+        # Debian's Wine keeps its server's socket and lock in a folder of
+        # TMPDIR named by the prefix's device and inode, and leaves it.
+        local id folder
+        if id=$(stat -c '%d %i' "$OWN_WINE_PREFIX" 2>/dev/null); then
+            # shellcheck disable=SC2086 # the two numbers
+            id=$(printf '%x-%x' $id)
+            for folder in "${TMPDIR:-/tmp}"/wine-*/server-"$id"; do
+                [ -d "$folder" ] || continue
+                rm -rf "$folder"
+                rmdir "${folder%/*}" 2>/dev/null || true
+            done
+        fi
+    fi
+    [ ${#TEMPORARY_FOLDERS[@]} -eq 0 ] || rm -rf "${TEMPORARY_FOLDERS[@]}"
+}
+# Runs the clean-up on every exit; display.sh puts the display's stop
+# before it when the display starts. A signal ends the script through it.
+own_windows_exit_trap() {
+    trap clean_up_windows_run EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
 
 install_windows_packages() {
     # Wine's 32-bit half comes from Debian's i386 packages.
@@ -57,9 +109,13 @@ build_windows() {
 # its windows itself, so closing one takes no wait.
 setup_wine_prefix() {
     export WINEPREFIX=$root/wine
+    OWN_WINE_PREFIX=$WINEPREFIX
     export WINEDEBUG=-all
-    # No offer to install Mono or Gecko, which nothing here needs.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No offer to install Mono or Gecko, which nothing here needs; and no
+    # menu builder, which would put the installer's Start-menu entry and
+    # file types into the invoking user's own desktop menu, icons and MIME
+    # database, pointing at this prefix.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     if [ ! -e "$WINEPREFIX/system.reg" ]; then
         wineboot --init >/dev/null 2>&1
         wineserver -w
@@ -84,6 +140,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Managed"="N"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
+"winemenubuilder.exe"=""
 REG
     wine regedit /S "$root/wine-settings.reg"
     wineserver -w
@@ -176,15 +235,21 @@ make_downloads() {
 }
 
 # The same downloads from a second build of the same sources in another
-# folder, their files dated otherwise and made under another umask.
+# folder, their files dated otherwise and made under another umask. The
+# sources are the project's source package, as a release hands them out:
+# what CMake's source package names, so that neither a repository nor git
+# is needed.
 check_reproducible() {
-    local elsewhere
-    elsewhere=$(mktemp -d)/another-folder
-    mkdir -p "$elsewhere"
-    (cd "$PROJECT_DIR" && git ls-files -z | xargs -0 cp --parents -t "$elsewhere")
+    local temporary elsewhere
+    temporary=$(mktemp -d)
+    TEMPORARY_FOLDERS+=("$temporary")
+    elsewhere=$temporary/another-folder
+    cpack --config "$root/host/CPackSourceConfig.cmake" -B "$temporary/source-package" >/dev/null
+    mkdir "$elsewhere"
+    tar -xzf "$temporary"/source-package/*.tar.gz -C "$elsewhere" --strip-components=1
     find "$elsewhere" -type f -exec touch -d "2001-02-03 04:05:06" {} +
     echo "== the downloads again, built in $elsewhere"
-    (umask 077 && bash "$elsewhere/scripts/windows.sh" --downloads-only >/dev/null)
+    (umask 077 && env -u EXPENDTIME_WINDOWS_BUILD_DIR bash "$elsewhere/scripts/windows.sh" --downloads-only >/dev/null)
     local file failed=0
     for file in "$root"/dist/*; do
         if ! cmp "$file" "$elsewhere/build-windows/dist/${file##*/}"; then
@@ -192,27 +257,61 @@ check_reproducible() {
             failed=1
         fi
     done
-    rm -rf "${elsewhere%/*}"
+    rm -rf "$temporary"
     [ "$failed" -eq 0 ] && echo "The downloads came out the same bytes."
     return "$failed"
+}
+
+# The invoking user's own desktop: menus, applications, icons, MIME types
+# and the desktop folder, each entry with its kind, mode and digest. Wine
+# writes there for what it installs unless its menu builder is off.
+desktop_listing() {
+    local data=${XDG_DATA_HOME:-$HOME/.local/share} config=${XDG_CONFIG_HOME:-$HOME/.config} place
+    for place in "$data/applications" "$data/icons" "$data/mime" "$data/desktop-directories" \
+        "$config/menus" "$config/mimeapps.list" "$HOME/Desktop"; do
+        if [ -e "$place" ]; then
+            find "$place" -printf '%p %y %m %s\n' | LC_ALL=C sort
+            find "$place" -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum
+        else
+            echo "no $place"
+        fi
+    done
+}
+
+check_desktop_untouched() {
+    if [ "$(desktop_listing)" != "$1" ]; then
+        echo "FAILED: the run changed the desktop in $HOME:" >&2
+        diff <(echo "$1") <(desktop_listing) >&2 || true
+        return 1
+    fi
+    echo "The desktop in $HOME is as it was."
 }
 
 # Sourced (by scripts/screenshot-windows.sh), it only defines its steps.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     bench_options=(--short)
-    case "${1:-}" in
-        --bench) bench_options=() ;;
+    case "$#:${1:-}" in
+        0:) ;;
+        1:--bench) bench_options=() ;;
+        1:-h | 1:--help) usage; exit 0 ;;
         # The build and the downloads only, for check_reproducible.
-        --downloads-only)
+        1:--downloads-only)
             build_windows expendtime
             make_downloads
             exit 0
             ;;
+        *) usage >&2; exit 2 ;;
     esac
+    own_windows_exit_trap
     install_windows_packages
+    desktop_before=$(desktop_listing)
     build_host_tools
     build_windows
     make_downloads
-    run_under_wine
     check_reproducible
+    # The desktop is checked however the tests under Wine went.
+    status=0
+    run_under_wine || status=1
+    check_desktop_untouched "$desktop_before" || status=1
+    exit "$status"
 fi
