@@ -20,6 +20,12 @@ public:
         // only where the user asked it to.
         if (!UserSetQtScaling())
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        // Qt's X platform takes a monitor's work area (the desktop's
+        // _NET_WORKAREA, less the panels) only where there is one
+        // monitor, and the whole monitor where there are more: the window
+        // would be centred partly under a panel.
+        if (!qEnvironmentVariableIsSet("QT_RELY_ON_NET_WORKAREA_ATOM"))
+            qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
         // Before any window: the desktop reads it as each is made.
         QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
