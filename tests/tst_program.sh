@@ -8,8 +8,10 @@
 # included), naming the display only where it is what failed, also under
 # limits too tight for Qt to start; a held Return is one press; the window
 # is drawn at twice its size from 192 dpi; Qt's own ways to name a
-# display are taken; closed standard descriptors change nothing; and what
-# the toolkit writes during a good start reaches standard error.
+# display are taken; closed standard descriptors change nothing; what
+# the toolkit writes during a good start reaches standard error; resource
+# limits and X screens it cannot draw on are said in one line, status 1;
+# and Qt's scaling variables, set by the user, win.
 set -euo pipefail
 source "$(dirname "$0")/support/environment.sh"
 program=$1
@@ -236,4 +238,28 @@ done <<'ROWS'
 192|QT_ENABLE_HIGHDPI_SCALING=0|430x205
 192|QT_FONT_DPI=96|430x205
 96|QT_FONT_DPI=144|~645x308
+ROWS
+
+# X screens Qt cannot draw on, where the window would stay black: said
+# in one line, status 1; a 16-bit TrueColor screen is drawn on.
+# "screen|what it says after the name, or nothing where it opens".
+while IFS='|' read -r screen said; do
+    start_virtual_display "$screen"
+    status=0
+    if [ -n "$said" ]; then
+        errors=$(timeout 20 "$program" 2>&1 >/dev/null) || status=$?
+        [ "$status" -eq 1 ] && [ "$errors" = "$program: $said" ] ||
+            fail "on a $screen screen: status $status, and it said: $errors"
+        echo "PASS: on a $screen screen it ends with status 1 and says: $errors"
+    else
+        "$program" &
+        pid=$!
+        window=$(wait_for_window Form1) || fail "the window did not open on a $screen screen"
+        click_control "$window" Button4
+        expect_exit_status "$pid" 0 || exit 1
+        echo "PASS: on a $screen screen the window opens and Close ends it with status 0"
+    fi
+done <<'ROWS'
+1024x768x8|Cannot open a window: the X screen's colour is 8-bit PseudoColor; the window needs TrueColor of 15 bits or more.
+1024x768x16|
 ROWS

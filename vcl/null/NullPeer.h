@@ -56,13 +56,18 @@ class TNullPeer {
 public:
     virtual ~TNullPeer();
     TNullRecord Record;
-    // Every call the class files made, in order ("SetCaption Label1 ...").
+    // Every call the class files made to it, in order ("SetCaption ...",
+    // "FittingSize").
     std::vector<std::string> Calls;
     // The form this peer sits on, or itself for a form; nullptr unparented.
     TNullPeer* Form();
     // How many times the class files measured its caption.
     int Measured = 0;
 };
+
+// Every call the class files made to any peer, in order, each after the
+// name the peer had then ("Label1: FittingSize").
+std::vector<std::string>& NullCalls();
 
 // The recording peer of a control of this backend.
 TNullPeer& NullPeerOf(TControl& Control);

@@ -50,35 +50,43 @@ class TNullControlPeer : public TPeerInterface, public TNullPeer {
 public:
     explicit TNullControlPeer(TNullKind Kind) { Record.Kind = Kind; }
 
+    // Kept by the peer, and in the order of all peers' calls.
+    void Note(const std::string& Entry) const
+    {
+        auto* Self = const_cast<TNullControlPeer*>(this);
+        Self->Calls.push_back(Entry);
+        NullCalls().push_back(Call({Record.Name.c_str(), ": ", Entry}));
+    }
+
     void SetName(const AnsiString& Name) override
     {
         Record.Name = Name;
-        Calls.push_back(Call({"SetName ", Name.c_str()}));
+        Note(Call({"SetName ", Name.c_str()}));
     }
     void SetBounds(const TPeerRect& Bounds) override
     {
         Record.Bounds = Bounds;
-        Calls.push_back(Call({"SetBounds ", Described(Bounds)}));
+        Note(Call({"SetBounds ", Described(Bounds)}));
     }
     void SetCaption(const AnsiString& Caption) override
     {
         Record.Caption = Caption;
-        Calls.push_back(Call({"SetCaption ", Caption.c_str()}));
+        Note(Call({"SetCaption ", Caption.c_str()}));
     }
     void SetParent(TControlPeer* Parent) override
     {
         Record.Parent = Parent ? dynamic_cast<TNullPeer*>(Parent) : nullptr;
-        Calls.push_back(Call({"SetParent ", Record.Parent ? Record.Parent->Record.Name.c_str() : "none"}));
+        Note(Call({"SetParent ", Record.Parent ? Record.Parent->Record.Name.c_str() : "none"}));
         InheritAppearance(*this);
     }
     void SetFocusable(bool Focusable) override
     {
         Record.Focusable = Focusable;
-        Calls.push_back(Focusable ? "SetFocusable yes" : "SetFocusable no");
+        Note(Focusable ? "SetFocusable yes" : "SetFocusable no");
     }
     void SetFocus() override
     {
-        Calls.push_back("SetFocus");
+        Note("SetFocus");
         // Given now where the form is active, else when it next is.
         if (TNullPeer* Form = this->Form(); Form && Form != this)
             Form->Record.Focused = this;
@@ -89,6 +97,7 @@ public:
     TPeerSize FittingSize() const override
     {
         ++const_cast<TNullControlPeer*>(this)->Measured;
+        Note("FittingSize");
         const int Height = std::max(1, std::abs(Record.Font.Height));
         const int Narrow = (Height + 1) / 3;
         int Width = 0;
@@ -104,7 +113,7 @@ public:
     void SetFocusControl(TControlPeer* Control) override
     {
         Record.SpeaksFor = Control ? dynamic_cast<TNullPeer*>(Control) : nullptr;
-        Calls.push_back(Call({"SetFocusControl ", Record.SpeaksFor ? Record.SpeaksFor->Record.Name.c_str() : "none"}));
+        Note(Call({"SetFocusControl ", Record.SpeaksFor ? Record.SpeaksFor->Record.Name.c_str() : "none"}));
     }
 };
 
@@ -123,7 +132,7 @@ public:
         Record.Color = Color;
         Record.Font = Font;
         Record.HasAppearance = true;
-        Calls.push_back(Call({"SetAppearance ", Font.Name.c_str(), " ", std::to_string(Font.Height)}));
+        Note(Call({"SetAppearance ", Font.Name.c_str(), " ", std::to_string(Font.Height)}));
         // Controls made before it draw in it too.
         for (TNullPeer* Peer : Children())
             InheritAppearance(*Peer);
@@ -136,11 +145,11 @@ public:
             Record.TabChain.push_back(dynamic_cast<TNullPeer*>(Control));
             Entry.append(" ").append(Record.TabChain.back()->Record.Name.c_str());
         }
-        Calls.push_back(Entry);
+        Note(Entry);
     }
     void Show() override
     {
-        Calls.push_back("Show");
+        Note("Show");
         Record.Visible = true;
         // Shown, a window becomes the active one.
         for (TNullPeer* Other : Forms)
@@ -148,7 +157,7 @@ public:
     }
     void Close() override
     {
-        Calls.push_back("Close");
+        Note("Close");
         Closed();
     }
     bool Visible() const override { return Record.Visible; }
@@ -246,6 +255,12 @@ TNullPeer* TNullPeer::Form()
     while (Peer->Record.Kind != TNullKind::Form && Peer->Record.Parent)
         Peer = Peer->Record.Parent;
     return Peer->Record.Kind == TNullKind::Form ? Peer : nullptr;
+}
+
+std::vector<std::string>& NullCalls()
+{
+    static std::vector<std::string> Calls;
+    return Calls;
 }
 
 TNullScreen& NullScreen()

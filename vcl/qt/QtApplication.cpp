@@ -2,6 +2,7 @@
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtStartupMessages.h"
+#include "vcl/qt/QtXScreen.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,6 +30,9 @@ public:
             if (!QGuiApplication::primaryScreen())
                 QtStartupMessages::EndWithProblem(QStringLiteral("the Qt platform \"%1\" has no screen")
                                                     .arg(QGuiApplication::platformName()));
+            const QString Unusable = UnusableXScreen(QtStartupMessages::XDisplayName());
+            if (!Unusable.isEmpty())
+                QtStartupMessages::EndWithProblem(Unusable);
         }
         WatchForLostWindows(Argc > 0 ? Argv[0] : "");
         InstallAccessibility();

@@ -23,11 +23,9 @@ QtMessageHandler Previous = nullptr;
 const char* Program = "";
 const char* OptionDisplay = nullptr;
 
-// What the X platform was asked to open: Qt's -display option, else (and
-// where the option is empty) DISPLAY.
 QString XDisplayProblem()
 {
-    const char* Display = OptionDisplay && *OptionDisplay ? OptionDisplay : std::getenv("DISPLAY");
+    const char* Display = QtStartupMessages::XDisplayName();
     if (Display && *Display)
         return QStringLiteral("the X display %1 could not be opened").arg(QString::fromLocal8Bit(Display));
     const QString Variable = Display ? QStringLiteral("DISPLAY is empty") : QStringLiteral("DISPLAY is not set");
@@ -168,6 +166,11 @@ QtStartupMessages::~QtStartupMessages()
     qInstallMessageHandler(Previous);
     ReleaseStandardError();
     Messages.clear();
+}
+
+const char* QtStartupMessages::XDisplayName()
+{
+    return OptionDisplay && *OptionDisplay ? OptionDisplay : std::getenv("DISPLAY");
 }
 
 // What was held back is dropped: the one line says what failed.

@@ -19,6 +19,11 @@ public:
     QtStartupMessages(const QtStartupMessages&) = delete;
     QtStartupMessages& operator=(const QtStartupMessages&) = delete;
 
+    // The X display the X platform was asked to open: Qt's -display
+    // option, else (and where the option is empty) DISPLAY; null where
+    // neither names one.
+    static const char* XDisplayName();
+
     // "<program>: Cannot open a window: <Problem>." on standard error,
     // what was held back dropped, and the process ends with status 1.
     [[noreturn]] static void EndWithProblem(const QString& Problem);

@@ -1,0 +1,76 @@
+// Rules of the class files that only the recording backend can show,
+// since it keeps the order of every call they make: when text is
+// measured, and when the focus is given. A plain program, on every system.
+
+#include "unitAppMain.h"
+
+#include "tests/support/PlainTest.h"
+
+#include "vcl/null/NullPeer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Where in all the calls the first one of Entry is after From (the size
+// of the log where there is none).
+std::size_t Where(const std::string& Entry, std::size_t From = 0)
+{
+    const std::vector<std::string>& Calls = NullCalls();
+    return static_cast<std::size_t>(std::find(Calls.begin() + static_cast<std::ptrdiff_t>(From), Calls.end(), Entry) -
+                                    Calls.begin());
+}
+
+std::size_t Count(const std::string& Entry, std::size_t From = 0)
+{
+    const std::vector<std::string>& Calls = NullCalls();
+    return static_cast<std::size_t>(std::count(Calls.begin() + static_cast<std::ptrdiff_t>(From), Calls.end(), Entry));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication Instance(argc, argv);
+    Application->Initialize();
+    const std::unique_ptr<TForm1> Form = NewForm<TForm1>();
+    const char* const Labels[] = {"Label1", "Label2", "Label3"};
+
+    // Measuring text loads the window system's fonts, which its first
+    // paint loads anyway, while the window is already on its way.
+    Case("no label's text is measured before its window is handed to the window system", [&] {
+        for (const char* Label : Labels)
+            if (Count(std::string(Label) + ": FittingSize"))
+                return std::string(Label) + " was measured while the form was made";
+        return std::string();
+    });
+
+    Form->Show();
+    const std::size_t Shown = Where("Form1: Show");
+
+    Case("each label is measured once, after the window is handed over", [&] {
+        if (Shown == NullCalls().size())
+            return std::string("the window was not shown");
+        for (const char* Label : Labels)
+            if (Count(std::string(Label) + ": FittingSize", Shown) != 1)
+                return Text("%s was measured %d times after the show", Label,
+                            int(Count(std::string(Label) + ": FittingSize", Shown)));
+        return std::string();
+    });
+
+    Case("the first control in tab order is given the focus once the window is shown", [&] {
+        return Where("Button1: SetFocus", Shown) < NullCalls().size() ? std::string()
+                                                                      : std::string("Button1 was not focused after it");
+    });
+
+    Case("a new caption measures its own label again, and no other", [&] {
+        const std::size_t Before = NullCalls().size();
+        Form->Label2->SetCaption(ResultText(0.25));
+        if (Count("Label2: FittingSize", Before) != 1 || Count("Label1: FittingSize", Before) ||
+            Count("Label3: FittingSize", Before))
+            return std::string("the labels measured were not Label2 alone, once");
+        return std::string();
+    });
+    return Finish();
+}
