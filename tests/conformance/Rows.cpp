@@ -373,7 +373,8 @@ const char* const OneXScreen = "the tests' X server has one screen, and no windo
 const char* const XDensity =
     "Qt reads 96 dpi on the tests' X server, and a density given through Qt's own variables is the user's "
     "scaling, which Qt applies itself";
-const char* const OneWineMonitor = "Wine on the tests' virtual display shows one monitor, the whole display";
+const char* const OneWineMonitor =
+    "Wine on the tests' virtual display shows one monitor, the whole display (a smaller one is only a work area)";
 
 const TRow Rows[] = {
     {"the description's window at 1x", {}, {}, [](TDriver& D) { return DescribedWindow(D, 1); }},
@@ -395,7 +396,7 @@ const TRow Rows[] = {
      [](TDriver& D) { return PlacedWindow(D, false, {2665, 437, 430, 205}); }},
     {"on a screen smaller than the window, its title bar and left edge stay on it",
      {1, {{0, 0, 320, 200}}, 96},
-     {{TBackend::QtX, OneXScreen}, {TBackend::Win32Wine, OneWineMonitor}},
+     {{TBackend::QtX, OneXScreen}},
      [](TDriver& D) { return PlacedWindow(D, false, {0, 0, 430, 205}); }},
     {"the form's font on every control, its colours on the window and the labels",
      {},

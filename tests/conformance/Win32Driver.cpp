@@ -124,11 +124,18 @@ public:
         Changed = false;
     }
 
-    void UseScreen(const TScreen&) override
+    void UseScreen(const TScreen& Screen) override
     {
         // Measured in the same pixels as the program, which says so in its
         // manifest.
         SetProcessDPIAware();
+        // One monitor's work area, as the system is told a taskbar's.
+        if (Screen.MonitorCount == 1) {
+            const TPeerRect& Area = Screen.Monitors[0];
+            RECT Work{Area.Left, Area.Top, Area.Left + Area.Width, Area.Top + Area.Height};
+            if (!SystemParametersInfoW(SPI_SETWORKAREA, 0, &Work, 0))
+                std::printf("  the work area could not be set\n");
+        }
     }
 
     void Run(TForm& Form, const std::function<void()>& Steps) override
