@@ -125,7 +125,7 @@ ROWS
     # connection's, for readers) and cannot: Qt would wait for it for good.
     # The process limit holds only for a user other than root, and counts
     # the user's processes on the whole machine: a user of its own.
-    if [ "$(id -u)" -eq 0 ] && [ -z "$(ps -o pid= -u 65534)" ]; then
+    if [ "$(id -u)" -eq 0 ] && [ -z "$(find /proc -mindepth 1 -maxdepth 1 -name "[0-9]*" -user 65534)" ]; then
         status=0
         # A runtime folder of the user's, so that Qt has nothing to warn of.
         runtime=$(mktemp -d)
