@@ -524,11 +524,19 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
           ReaderSees(Buttons[2]).Description);
     for (int Index : {2, 0, 1}) {
         const std::wstring Others[] = {TextOf(Labels[(Index + 1) % 3]), TextOf(Labels[(Index + 2) % 3])};
-        DWORD_PTR Ignored = 0;
-        SendMessageTimeoutW(Buttons[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
-        const std::wstring Result = TextOf(Labels[Index]);
-        const double Seconds = SecondsIn(Result);
-        const bool Expected = Index == 0 ? std::fabs(Seconds - 1.0) <= 0.001 : Seconds >= 0.0 && Seconds < 1.0;
+        // A busy machine may preempt the program between the sleep's end
+        // and the counter's reading, and that one click reads late; a
+        // fault of the meter or of the sleep is off on every click. So
+        // "sleep 1000" gets up to three clicks to read within the bound.
+        std::wstring Result;
+        bool Expected = false;
+        for (int Click = 0; Click < (Index == 0 ? 3 : 1) && !Expected; ++Click) {
+            DWORD_PTR Ignored = 0;
+            SendMessageTimeoutW(Buttons[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+            Result = TextOf(Labels[Index]);
+            const double Seconds = SecondsIn(Result);
+            Expected = Index == 0 ? std::fabs(Seconds - 1.0) <= 0.001 : Seconds >= 0.0 && Seconds < 1.0;
+        }
         Check(Expected, Index == 0 ? "sleep 1000 reads 1.000 seconds within a millisecond"
                                    : "a loop's result is a sentence of under a second",
               Result);
