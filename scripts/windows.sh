@@ -117,18 +117,18 @@ setup_wine_prefix() {
     # database, pointing at this prefix.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     if [ ! -e "$WINEPREFIX/system.reg" ]; then
-        wineboot --init >/dev/null 2>&1
+        wineboot --init >/dev/null 2>&1 || return 1
         wineserver -w
     fi
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
-    mkdir -p "$fonts"
-    ln -sf /usr/share/wine/fonts/*.ttf "$fonts/"
-    ln -sf /usr/share/fonts/truetype/nanum/NanumGothic.ttf "$fonts/"
+    mkdir -p "$fonts" || return 1
+    ln -sf /usr/share/wine/fonts/*.ttf "$fonts/" || return 1
+    ln -sf /usr/share/fonts/truetype/nanum/NanumGothic.ttf "$fonts/" || return 1
     # REG_MULTI_SZ in a REGEDIT4 file: hex(7), the strings' bytes each
     # ended by a zero, and a zero after the last.
     local link
-    link=$(printf 'NanumGothic.ttf,NanumGothic\0\0' | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//; s/,$//')
-    cat >"$root/wine-settings.reg" <<REG
+    link=$(printf 'NanumGothic.ttf,NanumGothic\0\0' | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//; s/,$//') || return 1
+    cat >"$root/wine-settings.reg" <<REG || return 1
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
@@ -144,7 +144,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
 "winemenubuilder.exe"=""
 REG
-    wine regedit /S "$root/wine-settings.reg"
+    wine regedit /S "$root/wine-settings.reg" || return 1
     wineserver -w
 }
 
@@ -154,10 +154,12 @@ REG
 # them. The benchmarks run briefly, so that they keep working, or in full
 # with --bench.
 run_under_wine() {
-    start_virtual_display
-    setup_wine_prefix
-    wineserver -p
-    wine cmd /c exit
+    # Called as "run_under_wine || status=1", where errexit does not act:
+    # each step that must stop the run says so itself.
+    start_virtual_display || return 1
+    setup_wine_prefix || return 1
+    wineserver -p || return 1
+    wine cmd /c exit || return 1
     local arch failed=0
     for arch in "${ARCHITECTURES[@]}"; do
         echo "== the tests on Windows, $arch, under Wine"
