@@ -64,10 +64,14 @@ left_running() {
 # shown; sets status. Fails when the run left a temporary folder or a
 # process.
 run_windows() {
-    local name=$1 bin=$2 log=${3:-/dev/stdout} temporary=$work/tmp-$1
+    local name=$1 bin=$2 temporary=$work/tmp-$1 out
+    # Shown on this script's own output, as a copy of it: opening
+    # /dev/stdout afresh would truncate the file a caller sends it to.
+    if [ -n "${3:-}" ]; then exec {out}>"$3"; else exec {out}>&1; fi
     mkdir "$temporary"
     status=0
-    HOME=$home TMPDIR=$temporary PATH="$bin:$PATH" bash "$PROJECT_DIR/scripts/windows.sh" >"$log" 2>&1 || status=$?
+    HOME=$home TMPDIR=$temporary PATH="$bin:$PATH" bash "$PROJECT_DIR/scripts/windows.sh" >&"$out" 2>&1 {out}>&- || status=$?
+    exec {out}>&-
     local left
     left=$(left_running "$temporary") || fail "$name: the run left processes running:"$'\n'"$left"
     [ -z "$(ls -A "$temporary")" ] || fail "$name: the run left in TMPDIR: $(ls -A "$temporary")"
