@@ -3,6 +3,8 @@
 //
 //   tst_icon MAINICON.xpm MAINICON.ico
 
+#include "support/TestEntry.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -45,10 +47,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ICON.xpm ICON.ico\n", argv[0]);
-        return 2;
-    }
+    if (argc != 3)
+        NeedsItsTestEntry(argv[0], "the icons to compare as its arguments (ICON.xpm ICON.ico)");
     QCoreApplication Application(argc, argv);
     IconTest Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     return QTest::qExec(&Test, 1, argv);
