@@ -1,6 +1,7 @@
 #include "vcl/qt/QtStdCtrls.h"
 
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtKeyRepeat.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
