@@ -219,6 +219,9 @@ for start, end, within in [(0, 2147483647, (0, count)), (-2147483648, 2147483647
                for s, e in ((start, end), within)]
     check(isinstance(extents[0], tuple) and extents[0] == extents[1],
           f"the extents of {start} to {end} are those of {within[0]} to {within[1]} (got {extents})")
+    if not isinstance(extents[0], tuple):
+        program.kill()
+        sys.exit(1)
 check(send(bus, labels[0], TEXT, "GetText", GLib.Variant("(ii)", (0, -1))) == ("...",),
       "after them all label 1 still answers with its text")
 
