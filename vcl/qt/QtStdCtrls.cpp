@@ -1,7 +1,7 @@
 #include "vcl/qt/QtStdCtrls.h"
 
-#include "vcl/qt/QtAtSpiBus.h"
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtAtSpiBus.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
-#include "vcl/qt/QtAccessible.h"
-#include "vcl/qt/QtAtSpiBus.h"
+#include "vcl/qt/survival/QtAccessible.h"
+#include "vcl/qt/survival/QtAtSpiBus.h"
 #include "vcl/qt/QtStdCtrls.h"
 
 #include <QAccessibleWidget>

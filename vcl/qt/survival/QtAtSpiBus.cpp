@@ -1,4 +1,4 @@
-#include "vcl/qt/QtAtSpiBus.h"
+#include "vcl/qt/survival/QtAtSpiBus.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
