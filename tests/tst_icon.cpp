@@ -5,6 +5,8 @@
 //
 //   tst_icon MAINICON.xpm MAINICON.ico WRITTEN.ico
 
+#include "support/TestEntry.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -198,10 +200,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ICON.xpm ICON.ico WRITTEN.ico\n", argv[0]);
-        return 2;
-    }
+    if (argc != 4)
+        NeedsItsTestEntry(argv[0], "the icons to compare as its arguments (ICON.xpm ICON.ico WRITTEN.ico)");
     QCoreApplication Application(argc, argv);
     IconTest Test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     return QTest::qExec(&Test, 1, argv);
