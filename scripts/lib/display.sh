@@ -118,13 +118,15 @@ start_openbox() {
 
 # A failing run's logs, the servers' and those the script wrote into the
 # display's folder: with EXPENDTIME_KEEP_LOGS naming a folder (the tests'
-# entries name one in the build folder), they are copied there before the
+# entries name one in the build folder), they are copied there, into a
+# folder named for the script that replaces its last failure's, before the
 # display's folder goes, when the script ends with the status given other
 # than 0.
 keep_logs_of_failure() {
     [ "$1" -ne 0 ] && [ -n "${EXPENDTIME_KEEP_LOGS:-}" ] && [ -n "${VIRTUAL_DISPLAY_DIR:-}" ] || return 0
     local kept
-    kept=$EXPENDTIME_KEEP_LOGS/$(basename "$0" .sh)-$$
+    kept=$EXPENDTIME_KEEP_LOGS/$(basename "$0" .sh)
+    rm -rf "$kept"
     mkdir -p "$kept" &&
         (cd "$VIRTUAL_DISPLAY_DIR" && find . -name '*.log' -exec cp --parents {} "$kept/" \;) &&
         echo "The logs of this failed run are kept in $kept" >&2
