@@ -2,6 +2,7 @@
 
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAtSpiBus.h"
+#include "vcl/qt/survival/QtKeyRepeat.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
