@@ -30,6 +30,9 @@ public:
         QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
             const QtStartupMessages Start(Argc, Argv);
+            const QString Scaling = UnusableQtScaling();
+            if (!Scaling.isEmpty())
+                QtStartupMessages::EndWithProblem(Scaling);
             Instance = std::make_unique<QApplication>(Argc, Argv);
             // A platform that started without a screen (linuxfb with no
             // framebuffer) would end the process at the first window.

@@ -1,6 +1,7 @@
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtStartupMessages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,6 +112,11 @@ public:
     void Show() override
     {
         const bool First = !Window()->isVisible() && !Shown;
+        if (First) {
+            const QString Undrawable = QtScalingUndrawable(QSize(Window()->Outer.Width, Window()->Outer.Height));
+            if (!Undrawable.isEmpty())
+                QtStartupMessages::EndWithProblem(Undrawable);
+        }
         Window()->show();
         if (First) {
             Shown = true;
