@@ -3,6 +3,7 @@
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtStartupMessages.h"
 #include "vcl/qt/QtXScreen.h"
+#include "vcl/qt/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,7 +34,10 @@ public:
             const QString Scaling = UnusableQtScaling();
             if (!Scaling.isEmpty())
                 QtStartupMessages::EndWithProblem(Scaling);
+            WatchXServer(QtStartupMessages::XDisplayName(), Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                EndXServerWatch();
             // A platform that started without a screen (linuxfb with no
             // framebuffer) would end the process at the first window.
             if (!QGuiApplication::primaryScreen())
@@ -64,6 +68,7 @@ public:
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
+        EndXServerWatch();
         Box.exec();
     }
 

@@ -2,6 +2,7 @@
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtStartupMessages.h"
+#include "vcl/qt/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,6 +120,7 @@ public:
         }
         Window()->show();
         if (First) {
+            EndXServerWatch();
             Shown = true;
             Window()->setFont(QtFontOf(FFont));
         }
