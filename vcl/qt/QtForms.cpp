@@ -1,8 +1,8 @@
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
-#include "vcl/qt/QtStartupMessages.h"
-#include "vcl/qt/QtXServerWatch.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>

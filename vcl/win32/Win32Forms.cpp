@@ -184,9 +184,6 @@ public:
             else if (GetActiveWindow() == Window && !IsChild(Window, GetFocus()))
                 RestoreFocus(Window);
             return false;
-        case WM_DESTROY:
-            ForgetPeers(Window);
-            return false;
         default:
             return false;
         }
@@ -201,6 +198,8 @@ private:
 
 LRESULT CALLBACK FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (ForgedDestruction(Message))
+        return 0;
     try {
         if (auto* Peer = dynamic_cast<Win32FormPeer*>(PeerOfWindow(Window))) {
             LRESULT Result = 0;

@@ -1,6 +1,6 @@
-#include "vcl/qt/QtXServerWatch.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
-#include "vcl/qt/QtStartupMessages.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
 
 #include <QByteArray>
 #include <QString>
