@@ -12,14 +12,16 @@
 // What keeps the program standing where Qt alone would not is in
 // survival/: the window system lost under the window (QtLostWindow.cpp),
 // Qt's start-up messages made one line (QtStartupMessages.cpp), the X
-// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp)
-// and a reader's text queries (QtAccessible.cpp).
+// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp),
+// a reader's text queries (QtAccessible.cpp) and Qt's bridge to readers
+// guarded on the accessibility bus (QtAtSpiBus.cpp).
 
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/survival/QtStartupMessages.h"
 #include "vcl/qt/survival/QtXScreen.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,7 +49,13 @@ public:
         QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
             const QtStartupMessages Start(Argc, Argv);
+            const QString Scaling = UnusableQtScaling();
+            if (!Scaling.isEmpty())
+                QtStartupMessages::EndWithProblem(Scaling);
+            WatchXServer(QtStartupMessages::XDisplayName(), Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                EndXServerWatch();
             // A platform that started without a screen (linuxfb with no
             // framebuffer) would end the process at the first window.
             if (!QGuiApplication::primaryScreen())
@@ -78,6 +86,7 @@ public:
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
+        EndXServerWatch();
         Box.exec();
     }
 

@@ -1,6 +1,8 @@
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,8 +113,14 @@ public:
     void Show() override
     {
         const bool First = !Window()->isVisible() && !Shown;
+        if (First) {
+            const QString Undrawable = QtScalingUndrawable(QSize(Window()->Outer.Width, Window()->Outer.Height));
+            if (!Undrawable.isEmpty())
+                QtStartupMessages::EndWithProblem(Undrawable);
+        }
         Window()->show();
         if (First) {
+            EndXServerWatch();
             Shown = true;
             Window()->setFont(QtFontOf(FFont));
         }
