@@ -233,16 +233,19 @@ private slots:
         int Clicks = 0;
         auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
         const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
+        // The key is down before the focus comes, however late a busy
+        // machine starts xdotool; then past the keyboard's delay before it
+        // repeats.
         QProcess Keys;
-        Keys.start(QStringLiteral("xdotool"), {"keydown", key, "sleep", "3", "keyup", key});
-        QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
-        // Past the keyboard's delay before it repeats.
+        Keys.start(QStringLiteral("xdotool"), {"keydown", key});
+        QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
         QTest::qWait(1000);
         QWidget* Window = WidgetOf(Program.get());
         Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Window));
         Button->setFocus();
-        QVERIFY(Keys.waitForFinished(10000));
+        Keys.start(QStringLiteral("xdotool"), {"sleep", "2", "keyup", key});
+        QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
         QTest::qWait(500);
         disconnect(Counting);
         QCOMPARE(Clicks, 0);
