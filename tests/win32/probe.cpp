@@ -248,9 +248,9 @@ double SecondsIn(const std::wstring& Text)
     return std::wcstod(Number.c_str(), nullptr);
 }
 
-// The size a label's caption takes in the description's font. A font is
-// a handle of its own process, so the program's cannot be read from here:
-// a label measured in another font has another size.
+// The description's font, made here as the program makes it. A font is a
+// handle of its own process, so the program's cannot be read from here:
+// text measured or drawn in another font has another size and shape.
 HFONT DescriptionFont()
 {
     static const HFONT Font =
@@ -259,6 +259,7 @@ HFONT DescriptionFont()
     return Font;
 }
 
+// The size a label's caption takes in the description's font.
 SIZE TextSize(HWND Label)
 {
     const std::wstring Text = TextOf(Label);
