@@ -1,5 +1,6 @@
 #include "vcl/qt/QtAccessible.h"
 #include "vcl/qt/QtDesktop.h"
+#include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtStartupMessages.h"
 #include "vcl/qt/QtXScreen.h"
@@ -13,6 +14,9 @@ namespace {
 
 class QtApplicationPeer final : public TApplicationPeer {
 public:
+    // The fonts' thread uses Qt's font database, which goes with Qt.
+    ~QtApplicationPeer() override { AwaitFontsAhead(); }
+
     void Initialize(int& Argc, char** Argv) override
     {
         // The form layer scales forms by whole factors itself, in device
@@ -58,6 +62,7 @@ public:
 
     void ShowError(const AnsiString& Text) override
     {
+        AwaitFontsAhead();
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);

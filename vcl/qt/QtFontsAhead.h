@@ -1,0 +1,25 @@
+#pragma once
+
+// What the first paint of a window needs of the fonts, made ready in a
+// thread of the Qt backend's own while the process does other work before
+// its first window shows (the program calibrates its meter for a second
+// there): Qt's font database, with fontconfig's configuration and cache
+// under it (slow on a machine of many faces whose cache is not yet made),
+// and the face each form's font is drawn in (QtFontOf keeps it).
+//
+// Until that thread has ended, the GUI thread leaves the fonts to it: it
+// waits for it (AwaitFontsAhead) before it measures or draws text or
+// chooses a face. Neither Qt's font database nor fontconfig may be filled
+// by one thread while another uses them.
+
+#include "vcl/Graphics.h"
+
+// Asks for the face of a form's font to be chosen ahead; the thread
+// starts with the first call, and ends once it has chosen every face asked
+// for. Once the GUI thread has waited for it, it does nothing: faces are
+// then chosen as the windows show. Where no thread can start, they are
+// chosen then too.
+void ChooseFaceAhead(const TFont& Font);
+
+// Waits for the thread to finish what it was asked and end.
+void AwaitFontsAhead();
