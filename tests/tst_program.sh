@@ -137,6 +137,18 @@ ROWS
         [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: Qt could not start a thread (Resource temporarily unavailable)." ] ||
             fail "with threads limited to two: status $status, and it said: $errors"
         echo "PASS: a thread that cannot start as the window is made ends with status 1 and says: $errors"
+        # One thread more: Qt's own threads start, and the layer's thread
+        # for the fonts cannot, which costs only the fonts' head start.
+        runtime=$(mktemp -d)
+        chown 65534:65534 "$runtime"
+        XDG_RUNTIME_DIR=$runtime bash -c 'ulimit -u 3; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
+            "$program" &
+        pid=$!
+        window=$(wait_for_window Form1) || { kill "$pid"; fail "with threads limited to three, the window did not open"; }
+        click_control "$window" Button4
+        expect_exit_status "$pid" 0 || exit 1
+        rm -rf "$runtime"
+        echo "PASS: with no thread for the fonts' head start, the window opens and Close ends it with status 0"
     else
         echo "SKIP: a thread that cannot start as the window is made (needs root and a user with no processes)"
     fi

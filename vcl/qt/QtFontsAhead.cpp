@@ -2,15 +2,24 @@
 
 #include "vcl/qt/QtFonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+bool AnyWindowUp()
+{
+    const QWidgetList Windows = QApplication::topLevelWidgets();
+    return std::any_of(Windows.begin(), Windows.end(), [](const QWidget* Window) { return Window->isVisible(); });
+}
 
 class FontsAhead {
 public:
@@ -20,9 +29,9 @@ public:
 
     void Choose(const TFont& Font)
     {
-        const std::lock_guard Held(Lock);
-        if (Ended)
+        if (AnyWindowUp())
             return;
+        const std::lock_guard Held(Lock);
         Wanted.push_back(Font);
         if (Working)
             return;
@@ -33,18 +42,12 @@ public:
             Worker = std::thread(&FontsAhead::Work, this);
             Working = true;
         } catch (const std::system_error&) {
-            // Out of threads: the faces are chosen as the windows show.
-            Ended = true;
             Wanted.clear();
         }
     }
 
     void Await()
     {
-        {
-            const std::lock_guard Held(Lock);
-            Ended = true;
-        }
         if (Worker.joinable())
             Worker.join();
     }
@@ -68,7 +71,7 @@ private:
     std::mutex Lock;
     std::deque<TFont> Wanted;
     bool Working = false;
-    bool Ended = false;
+    // Started, joined and asked of on the GUI thread alone.
     std::thread Worker;
 };
 

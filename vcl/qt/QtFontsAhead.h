@@ -7,19 +7,18 @@
 // under it (slow on a machine of many faces whose cache is not yet made),
 // and the face each form's font is drawn in (QtFontOf keeps it).
 //
-// Until that thread has ended, the GUI thread leaves the fonts to it: it
-// waits for it (AwaitFontsAhead) before it measures or draws text or
-// chooses a face. Neither Qt's font database nor fontconfig may be filled
-// by one thread while another uses them.
+// While that thread runs, the GUI thread leaves the fonts to it: it waits
+// for it (AwaitFontsAhead) before it measures or draws text or chooses a
+// face. Neither Qt's font database nor fontconfig may be filled by one
+// thread while another uses them.
 
 #include "vcl/Graphics.h"
 
-// Asks for the face of a form's font to be chosen ahead; the thread
-// starts with the first call, and ends once it has chosen every face asked
-// for. Once the GUI thread has waited for it, it does nothing: faces are
-// then chosen as the windows show. Where no thread can start, they are
-// chosen then too.
+// Asks for the face of a form's font to be chosen ahead; a thread starts
+// for it, and ends once it has chosen every face asked for. Only while no
+// window is up, since a window up draws text at any time; and where no
+// thread can start, the face is chosen as the window shows.
 void ChooseFaceAhead(const TFont& Font);
 
-// Waits for the thread to finish what it was asked and end.
+// Waits for the thread, if one runs, to finish what it was asked and end.
 void AwaitFontsAhead();
