@@ -11,6 +11,9 @@
 //   probe tampered PROGRAM.exe     its windows' properties and user data
 //                                  overwritten from here, then used
 //   probe maximised PROGRAM.exe    started maximised
+//   probe hidden PROGRAM.exe       started hidden, which it must not obey
+//   probe forged PROGRAM.exe       clicks of windows not its buttons and
+//                                  forged destroys sent to it, then used
 //   probe error PROGRAM.exe        a program without its description
 //   probe clicks PROGRAM.exe       "sleep 1000" clicked as a person does,
 //                                  after 0.6 s idle, and at once after the
@@ -607,15 +610,32 @@ void MeasureClicks(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
 }
 
-void CheckStartedAs(const PROCESS_INFORMATION& Process, bool Minimised)
+enum class TStartedAs { Minimised, Maximised, Normal };
+
+// The window as the show command it was started with opens it. A request
+// to start hidden is not obeyed: a window nobody can see or reach would
+// leave the program running with no way to use or close it.
+void CheckStartedAs(const PROCESS_INFORMATION& Process, TStartedAs Expected)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
+    const auto InState = [Form, Expected] {
+        switch (Expected) {
+        case TStartedAs::Minimised:
+            return IsIconic(Form) && !IsZoomed(Form);
+        case TStartedAs::Maximised:
+            return IsZoomed(Form) && !IsIconic(Form);
+        case TStartedAs::Normal:
+            break;
+        }
+        return IsWindowVisible(Form) && !IsIconic(Form) && !IsZoomed(Form);
+    };
     // The window is shown first and changes its state a moment later
     // under some window systems.
-    for (int Attempt = 0; Attempt < 100 && !(Minimised ? IsIconic(Form) : IsZoomed(Form)); ++Attempt)
+    for (int Attempt = 0; Attempt < 100 && !InState(); ++Attempt)
         Sleep(20);
-    Check(Minimised ? IsIconic(Form) && !IsZoomed(Form) : IsZoomed(Form) && !IsIconic(Form),
-          Minimised ? "started minimised, the window opens minimised" : "started maximised, the window opens maximised");
+    Check(InState(), Expected == TStartedAs::Minimised   ? "started minimised, the window opens minimised"
+                     : Expected == TStartedAs::Maximised ? "started maximised, the window opens maximised"
+                                                         : "started hidden, the window opens as normal");
     // The close box's command.
     PostMessageW(Form, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(ExitStatus(Process) == 0, "closing the window ends the program with status 0");
@@ -703,6 +723,77 @@ void CheckTampered(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close still ends the program with status 0");
 }
 
+// Until the label's text is not what it was, or ten seconds.
+std::wstring ChangedText(HWND Label, const std::wstring& Was)
+{
+    std::wstring Now = TextOf(Label);
+    for (int Attempt = 0; Attempt < 1000 && Now == Was; ++Attempt) {
+        Sleep(10);
+        Now = TextOf(Label);
+    }
+    return Now;
+}
+
+// What any other program may send the form: a click told of a window that
+// is not one of its buttons, and the messages of a window's destruction,
+// sent and posted to each of its windows. None may change anything.
+void CheckForged(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    const HWND Foreign = CreateWindowExW(0, L"BUTTON", L"sleep 1000", WS_POPUP | BS_PUSHBUTTON, 0, 0, 80, 25,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const struct {
+        const wchar_t* What;
+        HWND Control;
+    } Notifications[] = {
+        {L"a button of the probe's own", Foreign},
+        {L"a label of the form", Children[0]},
+        {L"no window at all", nullptr},
+    };
+    DWORD_PTR Ignored = 0;
+    for (const auto& Notification : Notifications) {
+        // Each as "sleep 1000" would tell its click, by its identifier.
+        SendMessageTimeoutW(Form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Children[3]), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(Notification.Control), SMTO_ABORTIFHUNG, 20000, &Ignored);
+        Check(TextOf(Children[0]) == L"...", "a click told of another window than the form's button does nothing",
+              Notification.What);
+    }
+    DestroyWindow(Foreign);
+
+    std::vector<HWND> Windows{Form};
+    Windows.insert(Windows.end(), Children.begin(), Children.end());
+    std::vector<std::wstring> Texts;
+    for (const HWND Window : Windows)
+        Texts.push_back(TextOf(Window));
+    for (const UINT Message : {WM_DESTROY, WM_NCDESTROY})
+        for (const HWND Window : Windows) {
+            SendMessageTimeoutW(Window, Message, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+            PostMessageW(Window, Message, 0, 0);
+        }
+    // Posted after them, so taken after them: a click on the first loop.
+    PostMessageW(Children[4], BM_CLICK, 0, 0);
+    const std::wstring Measured = ChangedText(Children[1], Texts[2]);
+    Check(!std::isnan(SecondsIn(Measured)), "after forged destroys a click still measures", Measured);
+    bool Kept = true;
+    std::wstring Seen;
+    for (std::size_t Index = 0; Index < Windows.size(); ++Index) {
+        const std::wstring Text = TextOf(Windows[Index]);
+        Kept = Kept && IsWindowVisible(Windows[Index]) && (Index == 2 || Text == Texts[Index]);
+        Seen += Text + L"; ";
+    }
+    Check(Kept, "after forged destroys every window is there with its text", Seen);
+    // The click left the focus on its button; Tab takes it to the next.
+    PressTab(Form);
+    PressThenTab(Form, VK_RETURN, 0);
+    Check(!std::isnan(SecondsIn(TextOf(Children[2]))), "after forged destroys Tab and Enter press the next button",
+          TextOf(Children[2]));
+    SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "after forged destroys Close ends the program with status 0");
+}
+
 void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Program)
 {
     // The dialog window class of message boxes; then a moment to draw it.
@@ -769,7 +860,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|tampered|error|clicks|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|hidden|tampered|forged|error|clicks|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
         return 2;
     }
     const std::string Scenario = argv[1];
@@ -796,13 +887,17 @@ int main(int argc, char** argv)
         if (Scenario == "window")
             CheckWindow(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "minimised")
-            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
+            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), TStartedAs::Minimised);
         else if (Scenario == "restored")
             CheckRestored(Start(Program, SW_SHOWMINIMIZED));
         else if (Scenario == "tampered")
             CheckTampered(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "forged")
+            CheckForged(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "maximised")
-            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
+            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), TStartedAs::Maximised);
+        else if (Scenario == "hidden")
+            CheckStartedAs(Start(Program, SW_HIDE), TStartedAs::Normal);
         else if (Scenario == "clicks")
             MeasureClicks(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "demonstrate")

@@ -189,9 +189,6 @@ public:
             else if (GetActiveWindow() == Window && !IsChild(Window, GetFocus()))
                 RestoreFocus(Window);
             return false;
-        case WM_DESTROY:
-            ForgetPeers(Window);
-            return false;
         default:
             return false;
         }
@@ -206,6 +203,8 @@ private:
 
 LRESULT CALLBACK FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (ForgedDestruction(Message))
+        return 0;
     try {
         if (auto* Peer = dynamic_cast<Win32FormPeer*>(PeerOfWindow(Window))) {
             LRESULT Result = 0;

@@ -65,10 +65,11 @@ HWND WindowOfPeer(TControlPeer& Peer);
 // The peer whose window this is, or nullptr for a window of no peer.
 Win32WindowHolder* PeerOfWindow(HWND Window);
 
-// The window and its children are being destroyed: none of them is a
-// peer's any longer, so that a handle the system gives out again is not
-// taken for one.
-void ForgetPeers(HWND Window);
+// Whether the message is a WM_DESTROY or WM_NCDESTROY that the backend's
+// own destruction of a window did not send. Passed on, such a forgery
+// would take a control's own data (a button's state, a label's text), so
+// the windows' procedures drop it.
+bool ForgedDestruction(UINT Message);
 
 // Gives the control the keyboard focus, now if its form is the active
 // window, else when the form next becomes active: focus set in an inactive

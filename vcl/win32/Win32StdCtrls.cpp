@@ -13,22 +13,36 @@ HWND NewControlWindow(const wchar_t* ClassName, DWORD Style)
                            nullptr);
 }
 
-// The button class's own procedure, which each button's goes on to. Kept
-// in the process: a subclass's data kept in a window property could be
+// The classes' own procedures, which each control's goes on to. Kept in
+// the process: a subclass's data kept in a window property could be
 // overwritten by any other program.
 WNDPROC ButtonClassProcedure = nullptr;
+WNDPROC LabelClassProcedure = nullptr;
+
+// Puts the procedure in front of the window's class's, which it answers.
+WNDPROC Subclass(HWND Window, WNDPROC Procedure)
+{
+    const auto Previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));
+    if (!Previous)
+        throw Exception("Cannot create a control");
+    return Previous;
+}
 
 LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+LRESULT CALLBACK LabelProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    if (ForgedDestruction(Message))
+        return 0;
+    return CallWindowProcW(LabelClassProcedure, Window, Message, WParam, LParam);
+}
 
 class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32Clickable {
 public:
     Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON))
     {
-        const auto Previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProcedure)));
-        if (!Previous)
-            throw Exception("Cannot create a button");
-        ButtonClassProcedure = Previous;
+        ButtonClassProcedure = Subclass(Window, ButtonProcedure);
     }
 
     void Clicked() override { OnClick(); }
@@ -41,6 +55,8 @@ public:
 // system's own, described by the label that shows the button's result.
 LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (ForgedDestruction(Message))
+        return 0;
     try {
         if (Message == WM_GETOBJECT)
             if (auto* Button = dynamic_cast<Win32ButtonPeer*>(PeerOfWindow(Window)); Button && Button->Label) {
@@ -60,7 +76,10 @@ class Win32LabelPeer final : public Win32WindowPeer<TLabelPeer> {
 public:
     // Captions are plain text: an ampersand is shown, never taken as a
     // mnemonic, and the line never wraps.
-    Win32LabelPeer() : Win32WindowPeer(NewControlWindow(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
+    Win32LabelPeer() : Win32WindowPeer(NewControlWindow(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX))
+    {
+        LabelClassProcedure = Subclass(Window, LabelProcedure);
+    }
 
     ~Win32LabelPeer() override { SetFocusControl(nullptr); }
 

@@ -1,4 +1,4 @@
-#include "vcl/qt/QtAccessible.h"
+#include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/QtStdCtrls.h"
 
 #include <QAccessibleWidget>
