@@ -8,10 +8,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +22,30 @@ bool AnyWindowUp()
 {
     const QWidgetList Windows = QApplication::topLevelWidgets();
     return std::any_of(Windows.begin(), Windows.end(), [](const QWidget* Window) { return Window->isVisible(); });
+}
+
+// Whether a limit on the address space (ulimit -v) leaves room for one
+// more thread: its stack, and the memory arena the C library reserves for
+// a thread's allocations, 128 MiB of addresses at first. Without that
+// room each of the thread's allocations would take pages of its own, and
+// the limit would run out under the fonts' thousands.
+bool RoomForAThread()
+{
+    rlimit Space{};
+    if (getrlimit(RLIMIT_AS, &Space) != 0 || Space.rlim_cur == RLIM_INFINITY)
+        return true;
+    rlimit Stack{};
+    const rlim_t StackSize =
+        getrlimit(RLIMIT_STACK, &Stack) == 0 && Stack.rlim_cur != RLIM_INFINITY ? Stack.rlim_cur : rlim_t{8} << 20;
+    unsigned long long Pages = 0;
+    FILE* Sizes = std::fopen("/proc/self/statm", "r");
+    const bool Read = Sizes && std::fscanf(Sizes, "%llu", &Pages) == 1;
+    if (Sizes)
+        std::fclose(Sizes);
+    // What the thread itself allocates: fontconfig's configuration and
+    // Qt's font database, some megabytes.
+    const rlim_t Needed = (rlim_t{128} << 20) + StackSize + (rlim_t{16} << 20);
+    return Read && Pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + Needed <= Space.rlim_cur;
 }
 
 class FontsAhead {
@@ -29,7 +56,7 @@ public:
 
     void Choose(const TFont& Font)
     {
-        if (AnyWindowUp())
+        if (AnyWindowUp() || !RoomForAThread())
             return;
         const std::lock_guard Held(Lock);
         Wanted.push_back(Font);

@@ -16,8 +16,9 @@
 
 // Asks for the face of a form's font to be chosen ahead; a thread starts
 // for it, and ends once it has chosen every face asked for. Only while no
-// window is up, since a window up draws text at any time; and where no
-// thread can start, the face is chosen as the window shows.
+// window is up, since a window up draws text at any time; where no thread
+// can start, or a limit on the address space leaves no room for one, the
+// face is chosen as the window shows.
 void ChooseFaceAhead(const TFont& Font);
 
 // Waits for the thread, if one runs, to finish what it was asked and end.
