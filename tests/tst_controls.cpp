@@ -226,11 +226,13 @@ end
         // The application's handling fails in turn (an error box that
         // cannot be opened): that must not pass into the window system.
         static bool Handled = false;
-        const auto Installed = ApplicationHandleException;
-        ApplicationHandleException = [](Exception&) {
+        const TApplicationHooks Installed = *ApplicationHooks();
+        TApplicationHooks Failing = Installed;
+        Failing.HandleException = [](Exception&) {
             Handled = true;
             throw std::runtime_error("the error box cannot be opened");
         };
+        InstallApplicationHooks(Failing);
         const TPeerEvent Event = GuardedEvent([] { throw Exception("From a callback"); });
         bool Escaped = false;
         try {
@@ -238,7 +240,7 @@ end
         } catch (...) {
             Escaped = true;
         }
-        ApplicationHandleException = Installed;
+        InstallApplicationHooks(Installed);
         QVERIFY(Handled);
         QVERIFY(!Escaped);
     }

@@ -80,6 +80,10 @@ bool ApplicationRunEnded() { return Application && Application->Terminated(); }
 
 }  // namespace
 
+// The application's peer is the one that knows whether the window system
+// is open.
+bool ApplicationInitialized() { return Application && Application->FPeer->Initialized(); }
+
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
     FScale = ::LayoutScale(FormPeer().PrimaryMonitorDensity());
@@ -224,8 +228,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         std::abort();
     }
     Application = this;
-    ApplicationHandleException = HandleApplicationException;
-    ApplicationTerminated = ApplicationRunEnded;
+    InstallApplicationHooks({HandleApplicationException, ApplicationRunEnded, ApplicationInitialized});
 }
 
 TApplication::~TApplication()
@@ -233,8 +236,7 @@ TApplication::~TApplication()
     // The forms' windows must go while the window system is still there.
     DestroyComponents();
     FPeer.reset();
-    ApplicationHandleException = nullptr;
-    ApplicationTerminated = nullptr;
+    RemoveApplicationHooks();
     Application = nullptr;
 }
 
@@ -290,24 +292,3 @@ void TApplication::FormDestroyed(TForm& Form)
     if (FMainForm == &Form)
         FMainForm = nullptr;
 }
-
-// The application's peer is the one that knows whether the window system
-// is open; a form made before, or after the application is gone, would
-// reach a toolkit that is not there (Qt aborts the process).
-bool ApplicationInitialized() { return Application && Application->FPeer->Initialized(); }
-
-namespace {
-
-template <class TPeer>
-std::unique_ptr<TPeer> NewPeer(std::unique_ptr<TPeer> (*BackendNew)())
-{
-    if (!ApplicationInitialized())
-        throw Exception("Windows cannot be created before the application is initialized");
-    return BackendNew();
-}
-
-}  // namespace
-
-std::unique_ptr<TFormPeer> NewFormPeer() { return NewPeer(Backend::NewFormPeer); }
-std::unique_ptr<TLabelPeer> NewLabelPeer() { return NewPeer(Backend::NewLabelPeer); }
-std::unique_ptr<TButtonPeer> NewButtonPeer() { return NewPeer(Backend::NewButtonPeer); }

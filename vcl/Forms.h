@@ -126,7 +126,8 @@ public:
 
 private:
     friend class TForm;
-    // The class files' check before they make a window.
+    // The application's answer, among its hooks, to whether a window may
+    // be made.
     friend bool ApplicationInitialized();
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);

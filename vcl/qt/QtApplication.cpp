@@ -1,3 +1,20 @@
+// The Qt backend: Qt 6 Widgets, on Linux. This file is its application;
+// what the contract asks of it (vcl/Backends.md, which names the file of
+// each duty) is in the files beside it:
+//  [X] the application: the way in, the run, the error box (here)
+//  [X] forms: bounds, screens, appearance, tab chain, close (QtForms.cpp)
+//  [X] labels and buttons, Enter and Space (QtStdCtrls.cpp), what every
+//      peer does with its widget (QtPeer.h, QtControls.cpp)
+//  [X] a face not installed drawn in a stand-in (QtFonts.cpp)
+//  [X] the icon, the desktop entry, the user's own scaling (QtDesktop.cpp)
+//  [X] the program's resources (QtResources.cpp)
+//  [ ] on Wayland the compositor places the window, not the program
+// What keeps the program standing where Qt alone would not is in
+// survival/: the window system lost under the window (QtLostWindow.cpp),
+// Qt's start-up messages made one line (QtStartupMessages.cpp), the X
+// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp)
+// and a reader's text queries (QtAccessible.cpp).
+
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"

@@ -154,6 +154,8 @@ public:
             }
             Result = 0;
             return true;
+        case WM_NOTIFY:
+            return AnswerCustomDraw(Window, LParam, Result);
         case WM_GETFONT:
             Result = reinterpret_cast<LRESULT>(Font);
             return true;

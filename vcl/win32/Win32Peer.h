@@ -125,6 +125,11 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
     return TextExtent(Window);
 }
 
+// A WM_NOTIFY to the form: a button of its own painting itself asks how
+// to draw its caption (NM_CUSTOMDRAW), and is answered, true with the
+// result; anything else, which may come from another process, is not read.
+bool AnswerCustomDraw(HWND Form, LPARAM LParam, LRESULT& Result);
+
 // Screen readers: COM started in the thread of the windows, and a
 // window's accessible object described by another window's text.
 // AnswerDescribed answers WM_GETOBJECT for the window's client object,

@@ -1,5 +1,9 @@
 #include "vcl/win32/Win32Peer.h"
 
+#include <commctrl.h>
+
+#include <utility>
+
 namespace {
 
 // A control's window, made in the parking window until it is given its
@@ -30,6 +34,43 @@ WNDPROC Subclass(HWND Window, WNDPROC Procedure)
 }
 
 LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+// The button whose class's procedure runs on this thread, if any: a
+// button paints itself, and asks its parent how (NM_CUSTOMDRAW), only from
+// there. A WM_NOTIFY at any other time may come from another process, its
+// pointer meaning nothing here.
+thread_local HWND ButtonAtWork = nullptr;
+
+// A caption wider than the button leaves it room is drawn shortened with
+// an ellipsis where the system's own would be cut at both ends; the window
+// text, which screen readers read, stays whole. Answers false where the
+// whole caption fits, for the system to draw it.
+bool DrawnShortened(const NMCUSTOMDRAW& Draw)
+{
+    const int Length = GetWindowTextLengthW(Draw.hdr.hwndFrom);
+    std::wstring Caption(static_cast<std::size_t>(Length) + 1, L'\0');
+    Caption.resize(static_cast<std::size_t>(GetWindowTextW(Draw.hdr.hwndFrom, Caption.data(), Length + 1)));
+    // Inside the frame, with a margin as wide again.
+    RECT Room = Draw.rc;
+    InflateRect(&Room, -2 * GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    const auto Hidden = static_cast<UINT>(SendMessageW(Draw.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0));
+    const UINT Flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | (Hidden & UISF_HIDEACCEL ? DT_HIDEPREFIX : 0);
+    RECT Needed{0, 0, 0, 0};
+    DrawTextW(Draw.hdc, Caption.c_str(), static_cast<int>(Caption.size()), &Needed, DT_CALCRECT | Flags);
+    if (Needed.right - Needed.left <= Room.right - Room.left)
+        return false;
+    if (Draw.uItemState & CDIS_SELECTED)
+        OffsetRect(&Room, 1, 1);
+    SetBkMode(Draw.hdc, TRANSPARENT);
+    SetTextColor(Draw.hdc, GetSysColor(Draw.uItemState & CDIS_DISABLED ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    DrawTextW(Draw.hdc, Caption.c_str(), static_cast<int>(Caption.size()), &Room, Flags | DT_END_ELLIPSIS);
+    if ((Draw.uItemState & CDIS_FOCUS) && !(Hidden & UISF_HIDEFOCUS)) {
+        RECT Focus = Draw.rc;
+        InflateRect(&Focus, -GetSystemMetrics(SM_CXEDGE) - 1, -GetSystemMetrics(SM_CYEDGE) - 1);
+        DrawFocusRect(Draw.hdc, &Focus);
+    }
+    return true;
+}
 
 LRESULT CALLBACK LabelProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
@@ -67,7 +108,10 @@ LRESULT CALLBACK ButtonProcedure(HWND Window, UINT Message, WPARAM WParam, LPARA
     } catch (...) {
         KeepEscapedException();
     }
-    return CallWindowProcW(ButtonClassProcedure, Window, Message, WParam, LParam);
+    const HWND Outer = std::exchange(ButtonAtWork, Window);
+    const LRESULT Result = CallWindowProcW(ButtonClassProcedure, Window, Message, WParam, LParam);
+    ButtonAtWork = Outer;
+    return Result;
 }
 
 Win32ButtonPeer* ButtonOfWindow(HWND Window) { return dynamic_cast<Win32ButtonPeer*>(PeerOfWindow(Window)); }
@@ -110,6 +154,17 @@ private:
 };
 
 }  // namespace
+
+bool AnswerCustomDraw(HWND Form, LPARAM LParam, LRESULT& Result)
+{
+    if (!ButtonAtWork || GetParent(ButtonAtWork) != Form || !ButtonOfWindow(ButtonAtWork))
+        return false;
+    const auto& Draw = *reinterpret_cast<const NMCUSTOMDRAW*>(LParam);
+    if (Draw.hdr.hwndFrom != ButtonAtWork || Draw.hdr.code != NM_CUSTOMDRAW)
+        return false;
+    Result = Draw.dwDrawStage == CDDS_PREPAINT && DrawnShortened(Draw) ? CDRF_SKIPDEFAULT : CDRF_DODEFAULT;
+    return true;
+}
 
 std::unique_ptr<TLabelPeer> Backend::NewLabelPeer() { return std::make_unique<Win32LabelPeer>(); }
 

@@ -1,4 +1,4 @@
-#include "vcl/qt/QtStdCtrls.h"
+#include "vcl/qt/survival/QtKeyRepeat.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
