@@ -171,20 +171,25 @@ private slots:
         // as the button is, and under the pointer where the button is: on
         // a desktop the pointer may rest on the window as it opens, and a
         // style draws a button under it in other colours.
-        QPushButton Reference(Shown, Window());
-        Reference.hide();
-        Reference.setFont(Pressable->font());
-        Reference.resize(Pressable->size());
-        Reference.setAttribute(Qt::WA_UnderMouse, Pressable->underMouse());
-        // Drawn as the reference is, without the focus, which a style may
-        // show in the caption's colour.
-        const bool Focused = Pressable->hasFocus();
-        Pressable->clearFocus();
-        const QImage Drawn = TextPixels(Pressable, Caption);
-        if (Focused)
-            Pressable->setFocus();
-        QVERIFY(!Drawn.isNull());
-        QVERIFY2(Drawn == TextPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        // Held so with the pointer away from the button and resting on it.
+        for (const bool Pointed : {false, true}) {
+            QTest::mouseMove(Window(), Pointed ? Pressable->geometry().center() : QPoint(1, Window()->height() - 2));
+            QCOMPARE(Pressable->underMouse(), Pointed);
+            QPushButton Reference(Shown, Window());
+            Reference.hide();
+            Reference.setFont(Pressable->font());
+            Reference.resize(Pressable->size());
+            Reference.setAttribute(Qt::WA_UnderMouse, Pressable->underMouse());
+            // Drawn as the reference is, without the focus, which a style
+            // may show in the caption's colour.
+            const bool Focused = Pressable->hasFocus();
+            Pressable->clearFocus();
+            const QImage Drawn = TextPixels(Pressable, Caption);
+            if (Focused)
+                Pressable->setFocus();
+            QVERIFY(!Drawn.isNull());
+            QVERIFY2(Drawn == TextPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        }
     }
 
     void eachButtonWritesOnlyItsOwnLabel_data()

@@ -21,6 +21,7 @@
 #include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/survival/QtStartupMessages.h"
 #include "vcl/qt/survival/QtXScreen.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,7 +52,13 @@ public:
         QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
             const QtStartupMessages Start(Argc, Argv);
+            const QString Scaling = UnusableQtScaling();
+            if (!Scaling.isEmpty())
+                QtStartupMessages::EndWithProblem(Scaling);
+            WatchXServer(QtStartupMessages::XDisplayName(), Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                EndXServerWatch();
             // A platform that started without a screen (linuxfb with no
             // framebuffer) would end the process at the first window.
             if (!QGuiApplication::primaryScreen())
@@ -83,6 +90,7 @@ public:
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
+        EndXServerWatch();
         Box.exec();
     }
 

@@ -2,6 +2,8 @@
 #include "vcl/qt/QtFonts.h"
 #include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,12 +123,19 @@ public:
 
     void Show() override
     {
-        if (!Shown) {
-            Shown = true;
+        const bool First = !Window()->isVisible() && !Shown;
+        if (First) {
+            const QString Undrawable = QtScalingUndrawable(QSize(Window()->Outer.Width, Window()->Outer.Height));
+            if (!Undrawable.isEmpty())
+                QtStartupMessages::EndWithProblem(Undrawable);
             AwaitFontsAhead();
             Window()->setFont(QtFontOf(FFont));
         }
         Window()->show();
+        if (First) {
+            EndXServerWatch();
+            Shown = true;
+        }
     }
     void Close() override { Window()->close(); }
     bool Visible() const override { return Window()->isVisible(); }
