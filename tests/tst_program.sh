@@ -145,14 +145,16 @@ ROWS
         [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: Qt could not start a thread (Resource temporarily unavailable)." ] ||
             fail "with threads limited to two: status $status, and it said: $errors"
         echo "PASS: a thread that cannot start as the window is made ends with status 1 and says: $errors"
-        # One thread more: Qt's own threads start, and the layer's thread
-        # for the fonts cannot, which costs only the fonts' head start.
+        # Room for the threads the window needs (the program's own, the
+        # X server's watch, Qt's event reader and its bus connection), and
+        # none for the layer's thread for the fonts, which costs only the
+        # fonts' head start.
         runtime=$(mktemp -d)
         chown 65534:65534 "$runtime"
-        XDG_RUNTIME_DIR=$runtime bash -c 'ulimit -u 3; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
+        XDG_RUNTIME_DIR=$runtime bash -c 'ulimit -u 4; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
             "$program" &
         pid=$!
-        window=$(wait_for_window Form1) || { kill "$pid"; fail "with threads limited to three, the window did not open"; }
+        window=$(wait_for_window Form1) || { kill "$pid"; fail "with threads limited to four, the window did not open"; }
         click_control "$window" Button4
         expect_exit_status "$pid" 0 || exit 1
         rm -rf "$runtime"
