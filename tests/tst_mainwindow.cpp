@@ -1,5 +1,6 @@
 #include "unitAppMain.h"
 
+#include "Disturbance.h"
 #include "ErrorBoxes.h"
 #include "TestMain.h"
 #include "TextInk.h"
@@ -219,11 +220,17 @@ private slots:
 
     void measurementsReadRight()
     {
-        for (const char* Name : {"Button1", "Button2", "Button3"})
+        // The calibration timed the same one-second sleep. A busy machine
+        // may keep the woken thread waiting for a processor, which the
+        // reading takes in and the sleep did not.
+        const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        const double Waited = static_cast<double>(ProcessorWaitNanoseconds() - WaitBefore) / 1e9;
+        for (const char* Name : {"Button2", "Button3"})
             QTest::mouseClick(Button(Name), Qt::LeftButton);
-        // The calibration timed the same one-second sleep.
         const double Slept = SecondsShownBy("Label1");
-        QVERIFY2(Slept > 0.95 && Slept < 1.05, qPrintable(Label("Label1")->text()));
+        QVERIFY2(Slept > 0.95 && Slept - Waited < 1.05,
+                 qPrintable(Label("Label1")->text() + QStringLiteral(", %1 s of it waiting for a processor").arg(Waited)));
         QVERIFY(SecondsShownBy("Label2") > 0);
         QVERIFY(SecondsShownBy("Label3") > 0);
     }

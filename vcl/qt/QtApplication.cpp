@@ -12,8 +12,9 @@
 // What keeps the program standing where Qt alone would not is in
 // survival/: the window system lost under the window (QtLostWindow.cpp),
 // Qt's start-up messages made one line (QtStartupMessages.cpp), the X
-// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp)
-// and a reader's text queries (QtAccessible.cpp).
+// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp),
+// a reader's text queries (QtAccessible.cpp) and Qt's bridge to readers
+// guarded on the accessibility bus (QtAtSpiBus.cpp).
 
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtPeer.h"
