@@ -56,10 +56,11 @@ private slots:
         QFile Resource(u":/forms/TFORM1"_qs);
         QVERIFY(Resource.open(QIODevice::ReadOnly));
         QString Description = QString::fromLatin1(Resource.readAll());
-        const QString Font = u"Font.Name = '%1'"_qs.arg(Named);
-        const QString FontHeight = u"Font.Height = %1"_qs.arg(Height);
-        QVERIFY(Description.contains(u"Font.Name = 'Tahoma'"_qs) && Description.contains(u"Font.Height = -11"_qs));
-        Description.replace(u"Font.Name = 'Tahoma'"_qs, Font).replace(u"Font.Height = -11"_qs, FontHeight);
+        const QString DescribedFace = u"Font.Name = 'Tahoma'"_qs;
+        const QString DescribedHeight = u"Font.Height = -11"_qs;
+        QVERIFY(Description.contains(DescribedFace) && Description.contains(DescribedHeight));
+        Description.replace(DescribedFace, u"Font.Name = '%1'"_qs.arg(Named))
+            .replace(DescribedHeight, u"Font.Height = %1"_qs.arg(Height));
 
         Form = std::make_unique<TForm1>(nullptr);
         const QByteArray Text = Description.toLatin1();

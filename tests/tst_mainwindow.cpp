@@ -1,5 +1,6 @@
 #include "unitAppMain.h"
 
+#include "Disturbance.h"
 #include "ErrorBoxes.h"
 #include "TestMain.h"
 #include "TextInk.h"
@@ -171,20 +172,25 @@ private slots:
         // as the button is, and under the pointer where the button is: on
         // a desktop the pointer may rest on the window as it opens, and a
         // style draws a button under it in other colours.
-        QPushButton Reference(Shown, Window());
-        Reference.hide();
-        Reference.setFont(Pressable->font());
-        Reference.resize(Pressable->size());
-        Reference.setAttribute(Qt::WA_UnderMouse, Pressable->underMouse());
-        // Drawn as the reference is, without the focus, which a style may
-        // show in the caption's colour.
-        const bool Focused = Pressable->hasFocus();
-        Pressable->clearFocus();
-        const QImage Drawn = TextPixels(Pressable, Caption);
-        if (Focused)
-            Pressable->setFocus();
-        QVERIFY(!Drawn.isNull());
-        QVERIFY2(Drawn == TextPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        // Held so with the pointer away from the button and resting on it.
+        for (const bool Pointed : {false, true}) {
+            QTest::mouseMove(Window(), Pointed ? Pressable->geometry().center() : QPoint(1, Window()->height() - 2));
+            QCOMPARE(Pressable->underMouse(), Pointed);
+            QPushButton Reference(Shown, Window());
+            Reference.hide();
+            Reference.setFont(Pressable->font());
+            Reference.resize(Pressable->size());
+            Reference.setAttribute(Qt::WA_UnderMouse, Pressable->underMouse());
+            // Drawn as the reference is, without the focus, which a style
+            // may show in the caption's colour.
+            const bool Focused = Pressable->hasFocus();
+            Pressable->clearFocus();
+            const QImage Drawn = TextPixels(Pressable, Caption);
+            if (Focused)
+                Pressable->setFocus();
+            QVERIFY(!Drawn.isNull());
+            QVERIFY2(Drawn == TextPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        }
     }
 
     void eachButtonWritesOnlyItsOwnLabel_data()
@@ -214,11 +220,17 @@ private slots:
 
     void measurementsReadRight()
     {
-        for (const char* Name : {"Button1", "Button2", "Button3"})
+        // The calibration timed the same one-second sleep. A busy machine
+        // may keep the woken thread waiting for a processor, which the
+        // reading takes in and the sleep did not.
+        const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        const double Waited = static_cast<double>(ProcessorWaitNanoseconds() - WaitBefore) / 1e9;
+        for (const char* Name : {"Button2", "Button3"})
             QTest::mouseClick(Button(Name), Qt::LeftButton);
-        // The calibration timed the same one-second sleep.
         const double Slept = SecondsShownBy("Label1");
-        QVERIFY2(Slept > 0.95 && Slept < 1.05, qPrintable(Label("Label1")->text()));
+        QVERIFY2(Slept > 0.95 && Slept - Waited < 1.05,
+                 qPrintable(Label("Label1")->text() + QStringLiteral(", %1 s of it waiting for a processor").arg(Waited)));
         QVERIFY(SecondsShownBy("Label2") > 0);
         QVERIFY(SecondsShownBy("Label3") > 0);
     }

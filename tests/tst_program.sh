@@ -123,6 +123,14 @@ ulimit -n 5|Cannot start: the open-file limit (ulimit -n) is 5 and 3 files are o
 ulimit -n 31|Cannot start: the open-file limit (ulimit -n) is 31 and 3 files are open: 28 more
 ulimit -n 40; for fd in $(seq 3 37); do eval "exec $fd</dev/null"; done|Cannot start: the open-file limit (ulimit -n) is 40 and 38 files are open: 2 more
 ROWS
+    # The least address space it says it needs is enough for the window,
+    # a thread of the layer's own (the fonts' head start) included.
+    bash -c 'ulimit -v 262144; exec "$0"' "$program" &
+    pid=$!
+    window=$(wait_for_window Form1) || { kill "$pid"; fail "under 'ulimit -v 262144' the window did not open"; }
+    click_control "$window" Button4
+    expect_exit_status "$pid" 0 || exit 1
+    echo "PASS: under 'ulimit -v 262144', the least it says it needs, the window opens and Close ends it with status 0"
     # A thread Qt starts only once the window is being made (the bus
     # connection's, for readers) and cannot: Qt would wait for it for good.
     # The process limit holds only for a user other than root, and counts
@@ -139,6 +147,20 @@ ROWS
         [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: Qt could not start a thread (Resource temporarily unavailable)." ] ||
             fail "with threads limited to two: status $status, and it said: $errors"
         echo "PASS: a thread that cannot start as the window is made ends with status 1 and says: $errors"
+        # Room for the threads the window needs (the program's own, the
+        # X server's watch, Qt's event reader and its bus connection), and
+        # none for the layer's thread for the fonts, which costs only the
+        # fonts' head start.
+        runtime=$(mktemp -d)
+        chown 65534:65534 "$runtime"
+        XDG_RUNTIME_DIR=$runtime bash -c 'ulimit -u 4; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
+            "$program" &
+        pid=$!
+        window=$(wait_for_window Form1) || { kill "$pid"; fail "with threads limited to four, the window did not open"; }
+        click_control "$window" Button4
+        expect_exit_status "$pid" 0 || exit 1
+        rm -rf "$runtime"
+        echo "PASS: with no thread for the fonts' head start, the window opens and Close ends it with status 0"
     else
         echo "SKIP: a thread that cannot start as the window is made (needs root and a user with no processes)"
     fi

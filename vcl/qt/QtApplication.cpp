@@ -12,10 +12,12 @@
 // What keeps the program standing where Qt alone would not is in
 // survival/: the window system lost under the window (QtLostWindow.cpp),
 // Qt's start-up messages made one line (QtStartupMessages.cpp), the X
-// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp)
-// and a reader's text queries (QtAccessible.cpp).
+// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp),
+// a reader's text queries (QtAccessible.cpp) and Qt's bridge to readers
+// guarded on the accessibility bus (QtAtSpiBus.cpp).
 
 #include "vcl/qt/QtDesktop.h"
+#include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/survival/QtStartupMessages.h"
@@ -31,6 +33,9 @@ namespace {
 
 class QtApplicationPeer final : public TApplicationPeer {
 public:
+    // The fonts' thread uses Qt's font database, which goes with Qt.
+    ~QtApplicationPeer() override { AwaitFontsAhead(); }
+
     void Initialize(int& Argc, char** Argv) override
     {
         // The form layer scales forms by whole factors itself, in device
@@ -82,6 +87,7 @@ public:
 
     void ShowError(const AnsiString& Text) override
     {
+        AwaitFontsAhead();
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
