@@ -146,8 +146,10 @@ struct TEditRow {
 };
 const TEditRow FaultyDescriptions[] = {
     {"unknown class", 4, 1, "  object Part2: TWidget", "Line 4: Class TWidget not found"},
-    {"unknown property", 3, 0, "    Colour = clRed", "Line 3: Error reading Part1.Colour: Property Colour does not exist"},
-    {"value of the wrong kind", 5, 0, "    Number = 'many'", "Line 5: Error reading Part2.Number: Invalid property value"},
+    {"unknown property", 3, 0, "    Colour = clRed",
+     "Line 3: Error reading Part1.Colour: Property Colour does not exist"},
+    {"value of the wrong kind", 5, 0, "    Number = 'many'",
+     "Line 5: Error reading Part2.Number: Invalid property value"},
     {"unknown property of the root", 2, 0, "  Colour = clRed",
      "Line 2: Error reading Board.Colour: Property Colour does not exist"},
     {"unknown field", 4, 1, "  object Part9: TPart", "Line 4: Error reading Part9: TBoard publishes no field Part9"},
