@@ -147,8 +147,9 @@ foreach(first RANGE ${last})
     list(APPEND stand_in_rows stand_ins_from_${first} Tahoma -11 "${expected}")
 endforeach()
 # A machine of many families whose desktop sans-serif face is a monospace
-# one, with none of the stand-ins and a sans-serif face fontconfig prefers
-# among some 1500 serif families.
+# one, with none of the stand-ins: 1512 families, 1500 of them serif faces
+# under names fontconfig's rules do not know, beside Noto Sans, the first
+# of its rules' sans-serif faces (here Nimbus Sans's file under that name).
 set(serif_files truetype/dejavu/DejaVuSerif.ttf truetype/dejavu/DejaVuSerifCondensed.ttf
                 truetype/liberation/LiberationSerif-Regular.ttf truetype/liberation2/LiberationSerif-Regular.ttf
                 opentype/urw-base35/NimbusRoman-Regular.otf opentype/urw-base35/C059-Roman.otf

@@ -202,6 +202,7 @@ void TForm::Loaded()
     for (TControl* Control : ControlsInTabOrder())
         Chain.push_back(&Control->Peer());
     FormPeer().SetTabChain(Chain);
+    FormPeer().Loaded();
 }
 
 void TForm::DoCreate() { DispatchEvent(OnCreate, this); }

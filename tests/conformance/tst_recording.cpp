@@ -56,6 +56,19 @@ int main(int argc, char** argv)
         return std::string();
     });
 
+    // A backend readies the window's first show while the program works
+    // in its OnCreate; it must know the form's last font by then.
+    Case("the form's peer is told once that it was read, after its last font and its tab chain", [&] {
+        const std::size_t Read = Where("Form1: Loaded");
+        if (Read == NullCalls().size() || Count("Form1: Loaded") != 1)
+            return Text("it was told %d times", int(Count("Form1: Loaded")));
+        for (std::size_t Later = Read; Later < NullCalls().size(); ++Later)
+            if (NullCalls()[Later].rfind("Form1: SetAppearance", 0) == 0 ||
+                NullCalls()[Later].rfind("Form1: SetTabChain", 0) == 0)
+                return "told before " + NullCalls()[Later];
+        return std::string();
+    });
+
     Form->Show();
     const std::size_t Shown = Where("Form1: Show");
 

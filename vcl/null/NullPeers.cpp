@@ -152,6 +152,7 @@ public:
         }
         Note(Entry);
     }
+    void Loaded() override { Note("Loaded"); }
     void Show() override
     {
         Note("Show");

@@ -17,6 +17,7 @@
 // guarded on the accessibility bus (QtAtSpiBus.cpp).
 
 #include "vcl/qt/QtDesktop.h"
+#include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/survival/QtStartupMessages.h"
@@ -32,6 +33,9 @@ namespace {
 
 class QtApplicationPeer final : public TApplicationPeer {
 public:
+    // The fonts' thread uses Qt's font database, which goes with Qt.
+    ~QtApplicationPeer() override { AwaitFontsAhead(); }
+
     void Initialize(int& Argc, char** Argv) override
     {
         // The form layer scales forms by whole factors itself, in device
@@ -83,6 +87,7 @@ public:
 
     void ShowError(const AnsiString& Text) override
     {
+        AwaitFontsAhead();
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
