@@ -12,9 +12,10 @@
 //                                  overwritten from here, then used
 //   probe maximised PROGRAM.exe    started maximised
 //   probe error PROGRAM.exe        a program without its description
-//   probe clicks PROGRAM.exe       "sleep 1000" clicked as a person does,
-//                                  after 0.6 s idle, and at once after the
-//                                  last click; prints what each read, less 1
+//   probe clicks PROGRAM.exe       "sleep 1000" clicked and pressed with
+//                                  Enter as a person does, after 0.6 s idle
+//                                  and at once after; prints what each
+//                                  read, less 1
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
 //                                  arrives on standard input
 //
@@ -586,22 +587,35 @@ void Demonstrate(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
 }
 
-// How far from one second "sleep 1000" reads when clicked after the
-// program sat idle, as a person clicks, and when clicked again at once.
+// How far from one second "sleep 1000" reads as a person makes it: clicked,
+// and pressed with Enter, after the program sat idle for 0.6 s, and again
+// at once after that.
 void MeasureClicks(const PROCESS_INFORMATION& Process)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
     const std::vector<HWND> Children = ChildrenOf(Form);
     if (Children.size() != std::size(Controls))
         Abandon("the window does not have its seven controls");
+    if (FocusOf(Form) != Children[3])
+        Abandon("the first button does not have the focus");
     DWORD_PTR Ignored = 0;
     for (int Round = 0; Round < 3; ++Round)
-        for (const bool Idle : {true, false}) {
-            if (Idle)
-                Sleep(600);
-            SendMessageTimeoutW(Children[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
-            std::printf("%s %.8f\n", Idle ? "idle" : "again", SecondsIn(TextOf(Children[0])) - 1.0);
-        }
+        for (const bool Enter : {false, true})
+            for (const bool Idle : {true, false}) {
+                if (Idle)
+                    Sleep(600);
+                if (Enter) {
+                    // Tab waited for after Enter, which was taken before it;
+                    // round the four buttons back to the first.
+                    PressThenTab(Form, VK_RETURN, 0);
+                    for (int Step = 0; Step < 3; ++Step)
+                        PressTab(Form);
+                } else {
+                    SendMessageTimeoutW(Children[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+                }
+                std::printf("%s %s %.8f\n", Idle ? "idle" : "again", Enter ? "enter" : "click",
+                            SecondsIn(TextOf(Children[0])) - 1.0);
+            }
     std::fflush(stdout);
     SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
