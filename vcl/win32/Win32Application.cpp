@@ -59,7 +59,6 @@ public:
     {
         const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&Controls);
-        StartAccessibility();
         RegisterFormClass();
         CreateParkingWindow();
         Ready = true;

@@ -124,11 +124,10 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
     return TextExtent(Window);
 }
 
-// Screen readers: COM started in the thread of the windows, and a
-// window's accessible object described by another window's text.
-// AnswerDescribed answers WM_GETOBJECT for the window's client object,
-// true with the result; DescriptionChanged tells readers to read it anew.
-void StartAccessibility();
+// Screen readers: a window's accessible object described by another
+// window's text. AnswerDescribed answers WM_GETOBJECT for the window's
+// client object, true with the result; DescriptionChanged tells readers to
+// read it anew.
 bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result);
 void DescriptionChanged(HWND Window);
 
