@@ -22,28 +22,20 @@ struct ReaderLibraries {
     decltype(&SysAllocStringLen) AllocateString = nullptr;
 };
 
-template <class TFunction>
-void Take(HMODULE Library, const char* Name, TFunction& Function)
-{
-    Function = Library ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(Library, Name))) : nullptr;
-}
-
 // Null where any of them cannot be had: the reader then hears what the
 // system itself tells of the window.
 const ReaderLibraries* LoadReaderLibraries()
 {
     static const ReaderLibraries Loaded = [] {
-        const HMODULE Ole = LoadLibraryW(L"ole32.dll");
-        decltype(&CoInitializeEx) StartCom = nullptr;
-        Take(Ole, "CoInitializeEx", StartCom);
-        ReaderLibraries Libraries;
+        const auto StartCom = LibraryFunction<decltype(&CoInitializeEx)>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
         if (!StartCom || FAILED(StartCom(nullptr, COINIT_APARTMENTTHREADED)))
-            return Libraries;
+            return ReaderLibraries{};
         const HMODULE Accessibility = LoadLibraryW(L"oleacc.dll");
-        Take(Accessibility, "CreateStdAccessibleObject", Libraries.CreateStandardObject);
-        Take(Accessibility, "LresultFromObject", Libraries.ResultFromObject);
-        Take(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen", Libraries.AllocateString);
-        return Libraries;
+        return ReaderLibraries{
+            LibraryFunction<decltype(&CreateStdAccessibleObject)>(Accessibility, "CreateStdAccessibleObject"),
+            LibraryFunction<decltype(&LresultFromObject)>(Accessibility, "LresultFromObject"),
+            LibraryFunction<decltype(&SysAllocStringLen)>(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen"),
+        };
     }();
     return Loaded.CreateStandardObject && Loaded.ResultFromObject && Loaded.AllocateString ? &Loaded : nullptr;
 }

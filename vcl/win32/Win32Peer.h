@@ -131,6 +131,14 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result);
 void DescriptionChanged(HWND Window);
 
+// A function of a library loaded at run time; nullptr where the library or
+// the function is missing.
+template <class TFunction>
+TFunction LibraryFunction(HMODULE Library, const char* Name)
+{
+    return Library ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(Library, Name))) : nullptr;
+}
+
 // What the application sets up before any window is made: the form's
 // window class and the parking window.
 void RegisterFormClass();
