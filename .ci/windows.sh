@@ -5,7 +5,7 @@
 # no temporary folder and no process behind. Then twice with one step made
 # to fail, Wine writing its settings and the unpacking of the source
 # package for the reproducibility check: each must fail and still leave
-# no folder and no process. Every process a run starts carries the run's
+# the home, and no folder and no process. Every process a run starts carries the run's
 # own TMPDIR, by which what it leaves is found.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +37,27 @@ home_listing() {
     (cd "$home" && find . -printf '%p %y %m %s %T@\n' | LC_ALL=C sort &&
         find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
 }
+
+# Fails, showing what changed, when the home is not as listed before.
+home_unchanged() {
+    local now
+    now=$(home_listing)
+    [ "$now" = "$1" ] && return 0
+    diff <(echo "$1") <(echo "$now") || true
+    return 1
+}
+
+# The check itself, before it is trusted: the listing holds what the home
+# holds, and a file added deep in a hidden folder, where a session bus
+# started for the run would note itself, is seen.
+listing=$(home_listing) || fail "the home could not be listed"
+grep -qx "$(sha256sum <"$home/Desktop/notes.txt" | cut -d' ' -f1)  ./Desktop/notes.txt" <<<"$listing" ||
+    fail "the home's listing does not hold its files: $listing"
+mkdir -p "$home/.dbus/session-bus"
+touch "$home/.dbus/session-bus/added"
+! home_unchanged "$listing" >/dev/null || fail "the home check did not see a file added to the home"
+rm -r "$home/.dbus"
+home_before=$(home_listing)
 
 # The processes still running with the run's TMPDIR, waiting a few seconds
 # for them to end.
@@ -76,15 +97,11 @@ run_windows() {
     left=$(left_running "$temporary") || fail "$name: the run left processes running:"$'\n'"$left"
     [ -z "$(ls -A "$temporary")" ] || fail "$name: the run left in TMPDIR: $(ls -A "$temporary")"
     rmdir "$temporary"
+    home_unchanged "$home_before" || fail "$name: scripts/windows.sh changed the home it ran in"
 }
 
 mkdir "$work/no-change"
-before=$(home_listing)
 run_windows whole "$work/no-change"
-if [ "$(home_listing)" != "$before" ]; then
-    diff <(echo "$before") <(home_listing) || true
-    fail "scripts/windows.sh changed the home it ran in"
-fi
 [ "$status" -eq 0 ] || fail "scripts/windows.sh ended with status $status"
 echo "PASS: scripts/windows.sh left the home as it found it, and no folder or process behind"
 
@@ -104,5 +121,5 @@ for step in wine tar; do
     run_windows "$step" "$work/failing-$step" "$work/$step.log"
     [ "$status" -ne 0 ] || { cat "$work/$step.log"; fail "with $step failing, scripts/windows.sh ended with status 0"; }
     grep -q "$step made to fail" "$work/$step.log" || { cat "$work/$step.log"; fail "the run did not reach the failing $step"; }
-    echo "PASS: with $step failing, scripts/windows.sh failed (status $status) and left no folder or process behind"
+    echo "PASS: with $step failing, scripts/windows.sh failed (status $status) and left the home, and no folder or process behind"
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the project and runs every test.
 # With --sanitize first, builds and tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer instead, in a folder of its own. Further
-# arguments go to ctest: -L unit runs the unit tests, -R tst_program one
-# test.
+# UndefinedBehaviorSanitizer instead, in a folder of its own; with --quick,
+# runs only the tests of the inner loop, the unit tests and the recording
+# backend's, in seconds. Further arguments go to ctest: -L unit runs the
+# unit tests, -R tst_program one test.
 set -euo pipefail
 PROJECT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 source "$PROJECT_DIR/scripts/lib/packages.sh"
@@ -11,12 +12,14 @@ source "$PROJECT_DIR/scripts/lib/build.sh"
 
 usage() {
     cat <<USAGE
-usage: scripts/test.sh [--sanitize] [CTEST_OPTION...]
+usage: scripts/test.sh [--sanitize] [--quick] [CTEST_OPTION...]
 
 Installs what the tests need, builds into build/ (build-sanitize/ with
 --sanitize, with AddressSanitizer and UndefinedBehaviorSanitizer) and runs the
 tests with ctest, passing it the options given: -L unit, -R '^tst_program\$',
 -j 4 -V, ...
+
+  --quick     only the unit tests, the recording backend's among them: seconds
 USAGE
 }
 
@@ -40,19 +43,25 @@ check_ctest_arguments() {
 
 build_dir=$PROJECT_DIR/build
 options=()
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    --sanitize)
-        shift
-        build_dir=$PROJECT_DIR/build-sanitize
-        options=(-DEXPENDTIME_SANITIZE=ON)
-        export LSAN_OPTIONS=suppressions=$PROJECT_DIR/tests/lsan.supp
-        ;;
-esac
+quick=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) usage; exit 0 ;;
+        --sanitize)
+            build_dir=$PROJECT_DIR/build-sanitize
+            options=(-DEXPENDTIME_SANITIZE=ON)
+            export LSAN_OPTIONS=suppressions=$PROJECT_DIR/tests/lsan.supp
+            ;;
+        # The recording backend's tests are unit tests: no window system.
+        --quick) quick=(-L unit) ;;
+        *) break ;;
+    esac
+    shift
+done
 
 # Checked before installing too where ctest is there already.
 if command -v ctest >/dev/null; then check_ctest_arguments "$@"; fi
 ensure_package_lists program benchmarks debian-build virtual-display demonstration tests
 check_ctest_arguments "$@"
 build_project "$build_dir" "${options[@]}"
-ctest --test-dir "$build_dir" --output-on-failure --timeout 300 --parallel "$(nproc)" "$@"
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 --parallel "$(nproc)" "${quick[@]}" "$@"

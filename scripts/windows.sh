@@ -116,6 +116,10 @@ setup_wine_prefix() {
     # file types into the invoking user's own desktop menu, icons and MIME
     # database, pointing at this prefix.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # No session bus, the caller's included: with none named, Wine's
+    # processes ask the X display for one, and where dbus-x11 is installed
+    # dbus-launch starts a bus for them and notes it in the home's .dbus.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null
     if [ ! -e "$WINEPREFIX/system.reg" ]; then
         wineboot --init >/dev/null 2>&1 || return 1
         wineserver -w

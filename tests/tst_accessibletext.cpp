@@ -116,6 +116,12 @@ private slots:
         Row("lines sentence end", Lines, A::SentenceBoundary, 16, {"5-12:둘째 문장!\n", "12-16:셋째 줄", "16-16"});
         Row("lines line middle", Lines, A::LineBoundary, 7, {"0-0", "0-12:첫 줄. 둘째 문장!\n", "12-16:셋째 줄"});
         Row("lines line end", Lines, A::LineBoundary, 16, {"0-12:첫 줄. 둘째 문장!\n", "12-16:셋째 줄", "16-16"});
+        // CR LF is one line break, and a lone CR one too.
+        const QString CrLf = u"첫 줄.\r\n둘째\r셋"_qs;
+        Row("crlf line 0", CrLf, A::LineBoundary, 0, {"0-0", "0-6:첫 줄.\r\n", "6-9:둘째\r"});
+        Row("crlf line at the LF", CrLf, A::LineBoundary, 5, {"0-0", "0-6:첫 줄.\r\n", "6-9:둘째\r"});
+        Row("crlf line after a lone CR", CrLf, A::LineBoundary, 9, {"6-9:둘째\r", "9-10:셋", "10-10"});
+        Row("crlf sentence at the CR", CrLf, A::SentenceBoundary, 4, {"0-0", "0-6:첫 줄.\r\n", "6-9:둘째\r"});
         Row("combining mark", u"e\u0301x"_qs, A::CharBoundary, 1, {"0-0", "0-2:e\u0301", "2-3:x"});
         Row("surrogate pair", u"\U0001F600."_qs, A::CharBoundary, 1, {"0-0", "0-2:\U0001F600", "2-3:."});
         Row("empty word", QString(), A::WordBoundary, 0, {"0-0", "0-0", "0-0"});

@@ -20,17 +20,22 @@ for tool in apt-get sudo cmake; do
     printf '#!/bin/sh\necho "$0 $*" >>"%s/ran-%s"\nexit 1\n' "$work" "$tool" >"$work/bin/$tool"
     chmod +x "$work/bin/$tool"
 done
+# A machine with none of the packages installed, so that a script which
+# looked at its options only after installing would be seen installing.
+mkdir "$work/bare"
+printf '#!/bin/sh\nexit 1\n' >"$work/bare/dpkg-query"
+chmod +x "$work/bare/dpkg-query"
 
 scripts=("$project"/scripts/*.sh "$project"/.ci/minimal_debian.sh "$project"/.ci/foreign_desktop.sh
-         "$project"/.ci/windows.sh)
+         "$project"/.ci/windows.sh "$project"/.ci/run)
 for script in "${scripts[@]}"; do
     name=${script#"$project"/}
-    for arguments in "--bnech" "-x" "--short --bnech"; do
+    for arguments in "--bnech" "-x" "--short --bnech" "--quick --bnech"; do
         # A one-dash option is Qt's for the run command, passed on.
         [ "$name|$arguments" != "scripts/run.sh|-x" ] || continue
         status=0
         # shellcheck disable=SC2086 # the arguments' words
-        PATH="$work/bin:$PATH" timeout 20 bash "$script" $arguments >"$work/out" 2>"$work/err" || status=$?
+        PATH="$work/bin:$work/bare:$PATH" timeout 20 bash "$script" $arguments >"$work/out" 2>"$work/err" || status=$?
         [ "$status" -eq 2 ] || fail "$name $arguments: status $status, expected 2: $(cat "$work/out" "$work/err")"
         grep -q '^usage: ' "$work/err" || fail "$name $arguments: no usage on standard error: $(cat "$work/err")"
         [ ! -s "$work/out" ] || fail "$name $arguments: wrote to standard output: $(cat "$work/out")"

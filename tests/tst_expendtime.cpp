@@ -61,11 +61,13 @@ std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64
     Meter.StartCount = 11;
     Meter.StopCount = 22;
     const Mark First = TakeMark();
+    const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
     std::int64_t Returned = 0;
     {
         const auto Preemption = Disturbance::Start(HoldAtMicroseconds, HoldMicroseconds);
         Returned = Meter.Calibrate();
     }
+    const std::int64_t Waited = ProcessorWaitNanoseconds() - WaitBefore;
     const Mark Last = TakeMark();
     const long double Took = static_cast<long double>(Last.Nanoseconds - First.Nanoseconds) / 1e9L;
     const long double Error = static_cast<long double>(Meter.TicksPerSecond) / RateBetween(First, Last) - 1;
@@ -74,11 +76,14 @@ std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64
     if (Meter.StartCount != 11 || Meter.StopCount != 22)
         return "changed the measurement's counts";
     // The sleep lasts a second and a little; a sleep half as long again
-    // is a fault even on a busy machine.
+    // is a fault, however long a busy machine kept the thread waiting for
+    // a processor.
     const long double Expected =
         std::max(1.0L, static_cast<long double>(HoldAtMicroseconds + HoldMicroseconds) / 1e6L);
-    if (Took < Expected || Took > Expected + 0.4L)
-        return Text("took %.6Lf s, not about %.3Lf s", Took, Expected);
+    const long double Own = Took - static_cast<long double>(Waited) / 1e9L;
+    if (Took < Expected || Own > Expected + 0.4L)
+        return Text("took %.6Lf s, %.6Lf s of it not waiting for a processor, not about %.3Lf s", Took, Own,
+                    Expected);
     if (Error < -CalibrationTolerance || Error > CalibrationTolerance)
         return Text("%lld ticks per second, %.3Le off the rate counted across it (%.3Lf s)",
                     static_cast<long long>(Meter.TicksPerSecond), Error, Took);
@@ -160,14 +165,16 @@ int main()
     Case("a second after calibration reads one", [] {
         ExpendTime Meter;
         Meter.Calibrate();
+        const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
         const std::int64_t Before = ClockNanoseconds();
         Meter.Start();
         Sleep(1000);
         Meter.Stop();
         const double Slept = static_cast<double>(ClockNanoseconds() - Before) / 1e9;
+        const double Waited = static_cast<double>(ProcessorWaitNanoseconds() - WaitBefore) / 1e9;
         const double Seconds = Meter.Seconds();
-        if (Slept < 1.0 || Slept > 1.4)
-            return Text("Sleep(1000) took %.6f s", Slept);
+        if (Slept < 1.0 || Slept - Waited > 1.4)
+            return Text("Sleep(1000) took %.6f s, %.6f s of it waiting for a processor", Slept, Waited);
         // The sleep is never shorter than a second, nor longer than the
         // clock saw around it, to within what the calibration may be off.
         const double Tolerance = static_cast<double>(CalibrationTolerance);
@@ -332,14 +339,17 @@ int main()
 
     // The kernel wakes a sleeper 50 µs or more late (its timer slack); the
     // sleep waits out its last stretch against the clock so as to end
-    // within a few clock readings of the deadline. The best of twenty
-    // stays so on a busy machine too.
+    // within a few clock readings of the deadline. A busy machine may keep
+    // the woken thread waiting for a processor: that wait is not the
+    // sleep's, and the best of twenty is taken.
     Case("Sleep ends close to its deadline", [] {
         std::int64_t Closest = std::numeric_limits<std::int64_t>::max();
         for (int Run = 0; Run < 20; ++Run) {
+            const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
             const std::int64_t Before = ClockNanoseconds();
             Sleep(3);
-            Closest = std::min(Closest, ClockNanoseconds() - Before - 3'000'000);
+            const std::int64_t Late = ClockNanoseconds() - Before - 3'000'000;
+            Closest = std::min(Closest, Late - (ProcessorWaitNanoseconds() - WaitBefore));
         }
         return Closest < 20'000 ? std::string()
                                 : Text("at best %lld ns late", static_cast<long long>(Closest));

@@ -17,7 +17,8 @@ private slots:
         char Written[16];
         std::snprintf(Written, sizeof Written, "%.1f", 1.5);
         QVERIFY2(QByteArray(Written) == "1,5",
-                 "the test needs a locale with a decimal comma (LC_ALL=de_DE.UTF-8 with its LOCPATH)");
+                 "the test needs a locale with a decimal comma (LC_ALL=de_DE.UTF-8 with its LOCPATH), which its "
+                 "test entry makes: run it as ctest -R '^tst_resulttext$' in the build folder");
     }
 
     void sentence_data()

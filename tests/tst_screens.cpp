@@ -1,5 +1,6 @@
 #include "unitAppMain.h"
 
+#include "TestEntry.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -211,6 +212,7 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--report-window") == 0)
         return ReportWindow(argc, argv);
+    OnTheOffscreenPlatformWhenByHand();
     QApplication Tests(argc, argv);
     TestScreens Test;
     return QTest::qExec(&Test, argc, argv);

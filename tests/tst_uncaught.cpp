@@ -3,6 +3,7 @@
 // naming it and status 1, not abort (tst_uncaught.sh). Run with the kind
 // of exception to throw: "bad_alloc" or "other".
 
+#include "support/TestEntry.h"
 #include "vcl/Startup.h"
 
 #include <cstring>
@@ -34,6 +35,8 @@ int Entry()
 
 int main(int argc, char** argv)
 {
+    if (argc != 2)
+        NeedsItsTestEntry(argv[0], "the kind of exception to throw, and tst_uncaught.sh to judge how it ends");
     OutOfMemory = argc < 2 || std::strcmp(argv[1], "other") != 0;
     return RunProcess(argc, argv, Entry);
 }

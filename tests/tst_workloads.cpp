@@ -8,6 +8,8 @@
 // jump after it), tests the while-loop's bound before its first pass, and
 // lies within one 64-byte line.
 
+#include "support/TestEntry.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -645,5 +647,11 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestWorkloads)
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("HANDLER_OBJECTS") || qEnvironmentVariableIsEmpty("FAULTY_OBJECT"))
+        NeedsItsTestEntry(argv[0], "the object files to check, named in HANDLER_OBJECTS and FAULTY_OBJECT");
+    TestWorkloads Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "tst_workloads.moc"

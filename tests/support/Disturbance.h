@@ -10,6 +10,12 @@
 // layer, in nanoseconds.
 std::int64_t ClockNanoseconds();
 
+// How long the calling thread has so far been ready to run and kept
+// waiting for a processor, in nanoseconds, as Linux counts it: what a busy
+// machine took from it, which a bound on a time it measures can leave out.
+// 0 where the system keeps no such count.
+std::int64_t ProcessorWaitNanoseconds();
+
 // While it lives, the calling thread is interrupted AfterMicroseconds from
 // now and kept from running for HoldMicroseconds (a signal whose handler
 // spins on POSIX, a suspension on Windows); with a period, again and again.

@@ -3,6 +3,8 @@
 // QtTest mains for tests that need the form layer: the application object
 // stands where the program's start-up puts it.
 
+#include "TestEntry.h"
+
 #include "vcl/Forms.h"
 
 #include <QTest>
@@ -18,6 +20,7 @@
 template <class TestClass>
 int RunTests(int Argc, char** Argv)
 {
+    OnTheOffscreenPlatformWhenByHand();
     TApplication TestApplication(Argc, Argv);
     TestApplication.Initialize();
     TestClass Test;

@@ -11,6 +11,9 @@
 //   probe tampered PROGRAM.exe     its windows' properties and user data
 //                                  overwritten from here, then used
 //   probe maximised PROGRAM.exe    started maximised
+//   probe hidden PROGRAM.exe       started hidden, which it must not obey
+//   probe forged PROGRAM.exe       clicks of windows not its buttons and
+//                                  forged destroys sent to it, then used
 //   probe error PROGRAM.exe        a program without its description
 //   probe clicks PROGRAM.exe       "sleep 1000" clicked and pressed with
 //                                  Enter as a person does, after 0.6 s idle
@@ -19,18 +22,22 @@
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
 //                                  arrives on standard input
 //
-// A density given after the program (120, 192) is the one it is started
-// at, written as Wine reads it (the user's LogPixels) for the probe's run
-// and put back after; Windows itself reads it only at the next sign-in.
+// The program is started at the desktop's density, which the probe reads
+// as the program does; a test at another density runs in a Wine prefix of
+// its own with that density set (own_prefix.sh).
 
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -281,14 +288,19 @@ double SecondsIn(const std::wstring& Text)
 // The size a label's caption takes in the description's font. A font is
 // a handle of its own process, so the program's cannot be read from here:
 // a label measured in another font has another size.
-SIZE TextSize(HWND Label)
+HFONT DescriptionFont()
 {
-    static const HFONT DescriptionFont =
+    static const HFONT Font =
         CreateFontW(-11 * Scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    return Font;
+}
+
+SIZE TextSize(HWND Label)
+{
     const std::wstring Text = TextOf(Label);
     const HDC Context = GetDC(nullptr);
-    const HGDIOBJ Previous = SelectObject(Context, DescriptionFont);
+    const HGDIOBJ Previous = SelectObject(Context, DescriptionFont());
     SIZE Size{};
     GetTextExtentPoint32W(Context, Text.c_str(), static_cast<int>(Text.size()), &Size);
     SelectObject(Context, Previous);
@@ -420,6 +432,152 @@ int InkRunsOnScreen(HWND Control)
     return Runs;
 }
 
+// Which pixels of a bitmap are ink: those nearer the text's black than
+// the background's colour, taken as the bitmap's most common one.
+struct InkMask {
+    int Width = 0;
+    int Height = 0;
+    std::vector<bool> Ink;
+    bool At(int X, int Y) const { return Ink[static_cast<std::size_t>(Y * Width + X)]; }
+};
+
+InkMask InkOf(const std::vector<std::uint32_t>& Pixels, int Width, int Height)
+{
+    std::map<std::uint32_t, int> Counts;
+    for (const std::uint32_t Pixel : Pixels)
+        ++Counts[Pixel & 0xFFFFFF];
+    std::uint32_t Background = 0;
+    int Most = 0;
+    for (const auto& [Colour, Count] : Counts)
+        if (Count > Most)
+            Most = Count, Background = Colour;
+    const auto Brightness = [](std::uint32_t Pixel) {
+        return static_cast<int>((Pixel >> 16 & 0xFF) + (Pixel >> 8 & 0xFF) + (Pixel & 0xFF));
+    };
+    InkMask Mask{Width, Height, {}};
+    for (const std::uint32_t Pixel : Pixels)
+        Mask.Ink.push_back(Brightness(Pixel) * 2 < Brightness(Background));
+    return Mask;
+}
+
+// The pixels of a rectangle of the device context, top row first.
+std::vector<std::uint32_t> PixelsOf(HDC Context, const RECT& Area)
+{
+    const int Width = Area.right - Area.left, Height = Area.bottom - Area.top;
+    BITMAPINFO Info{};
+    Info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width, -Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* Bits = nullptr;
+    const HDC Memory = CreateCompatibleDC(Context);
+    const HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    const HGDIOBJ Previous = SelectObject(Memory, Bitmap);
+    BitBlt(Memory, 0, 0, Width, Height, Context, Area.left, Area.top, SRCCOPY);
+    GdiFlush();
+    const auto* First = static_cast<const std::uint32_t*>(Bits);
+    std::vector<std::uint32_t> Pixels(First, First + static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    SelectObject(Memory, Previous);
+    DeleteObject(Bitmap);
+    DeleteDC(Memory);
+    return Pixels;
+}
+
+// The text's ink as drawn here in the description's font, cut to its
+// ink's bounds.
+InkMask DrawnHere(const std::wstring& Text)
+{
+    const HDC Screen = GetDC(nullptr);
+    const HDC Memory = CreateCompatibleDC(Screen);
+    const HGDIOBJ PreviousFont = SelectObject(Memory, DescriptionFont());
+    RECT Extent{0, 0, 0, 0};
+    DrawTextW(Memory, Text.c_str(), static_cast<int>(Text.size()), &Extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const int Width = Extent.right + 8 * Scale, Height = Extent.bottom + 4 * Scale;
+    const HBITMAP Bitmap = CreateCompatibleBitmap(Screen, Width, Height);
+    const HGDIOBJ PreviousBitmap = SelectObject(Memory, Bitmap);
+    RECT Whole{0, 0, Width, Height};
+    FillRect(Memory, &Whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(Memory, RGB(0, 0, 0));
+    SetBkMode(Memory, TRANSPARENT);
+    RECT Place{2 * Scale, 2 * Scale, Width, Height};
+    DrawTextW(Memory, Text.c_str(), static_cast<int>(Text.size()), &Place, DT_SINGLELINE | DT_NOPREFIX);
+    const InkMask All = InkOf(PixelsOf(Memory, Whole), Width, Height);
+    SelectObject(Memory, PreviousBitmap);
+    SelectObject(Memory, PreviousFont);
+    DeleteObject(Bitmap);
+    DeleteDC(Memory);
+    ReleaseDC(nullptr, Screen);
+    int Left = Width, Right = -1, Top = Height, Bottom = -1;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            if (All.At(X, Y))
+                Left = std::min(Left, X), Right = std::max(Right, X), Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
+    InkMask Cut{std::max(Right - Left + 1, 0), std::max(Bottom - Top + 1, 0), {}};
+    for (int Y = Top; Y <= Bottom; ++Y)
+        for (int X = Left; X <= Right; ++X)
+            Cut.Ink.push_back(All.At(X, Y));
+    return Cut;
+}
+
+// Whether the shown ink is the text's and nothing else: the text's ink
+// somewhere in it exactly as drawn here, and no ink beside it.
+bool ShowsOnly(const InkMask& Shown, const InkMask& Text)
+{
+    if (Text.Width == 0 || std::count(Shown.Ink.begin(), Shown.Ink.end(), true) !=
+                               std::count(Text.Ink.begin(), Text.Ink.end(), true))
+        return false;
+    for (int Top = 0; Top + Text.Height <= Shown.Height; ++Top)
+        for (int Left = 0; Left + Text.Width <= Shown.Width; ++Left) {
+            bool Same = true;
+            for (int Y = 0; Y < Text.Height && Same; ++Y)
+                for (int X = 0; X < Text.Width && Same; ++X)
+                    Same = Shown.At(Left + X, Top + Y) == Text.At(X, Y);
+            if (Same)
+                return true;
+        }
+    return false;
+}
+
+// What the control shows on screen of its caption: the whole, or its
+// beginning, up to a character, and an ellipsis; empty for anything else,
+// such as a caption cut at either end or within a letter. Looked for
+// inside the frame a button draws around it, in a window that is not
+// active, where no button draws the focus's dotted frame.
+std::wstring ShownNow(HWND Control)
+{
+    RECT Place{};
+    GetWindowRect(Control, &Place);
+    if (ClassOf(Control) != L"Static")
+        InflateRect(&Place, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    const HDC Screen = GetDC(nullptr);
+    const InkMask Shown = InkOf(PixelsOf(Screen, Place), Place.right - Place.left, Place.bottom - Place.top);
+    ReleaseDC(nullptr, Screen);
+    const std::wstring Caption = TextOf(Control);
+    if (ShowsOnly(Shown, DrawnHere(Caption)))
+        return Caption;
+    for (std::size_t Length = Caption.size(); Length-- > 0;)
+        if (ShowsOnly(Shown, DrawnHere(Caption.substr(0, Length) + L"...")))
+            return Caption.substr(0, Length) + L"...";
+    return L"";
+}
+
+// The same, once the control has painted what it was last told: the
+// program paints in its own time, so the screen is read until two
+// readings agree on something shown.
+std::wstring ShownOnScreen(HWND Control)
+{
+    std::wstring Previous, Shown = ShownNow(Control);
+    for (int Attempt = 0; Attempt < 50 && (Shown.empty() || Shown != Previous); ++Attempt) {
+        Sleep(20);
+        Previous = std::exchange(Shown, ShownNow(Control));
+    }
+    return Shown;
+}
+
+void CheckShown(HWND Control)
+{
+    const std::wstring Shown = ShownOnScreen(Control);
+    Check(!Shown.empty(), "the control shows its whole caption, or its beginning and an ellipsis",
+          TextOf(Control) + L" shown as '" + Shown + L"'");
+}
+
 // The frame around a window's client area, as the system draws it at the
 // density the program was started at (the frame grows with it).
 RECT FrameOf(HWND Window)
@@ -505,6 +663,20 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
                                        GetModuleHandleW(nullptr), nullptr);
     Activate(Other);
     const bool Left = FocusOf(Form) != Focused;
+    for (const HWND Child : Children)
+        CheckShown(Child);
+    // A caption changed later is fitted anew: a short one shown whole,
+    // the button's own again as it was, its accessible name whole.
+    const std::wstring Longest = TextOf(Buttons[2]), Before = ShownOnScreen(Buttons[2]);
+    DWORD_PTR Set = 0;
+    SendMessageTimeoutW(Buttons[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"while"), SMTO_ABORTIFHUNG, 10000, &Set);
+    const std::wstring Short = ShownOnScreen(Buttons[2]);
+    SendMessageTimeoutW(Buttons[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Longest.c_str()), SMTO_ABORTIFHUNG, 10000,
+                        &Set);
+    const std::wstring Again = ShownOnScreen(Buttons[2]), Name = ReaderSees(Buttons[2]).Name;
+    Check(Short == L"while" && Again == Before && Name == Longest,
+          "a caption changed later is shown anew, whole where it fits",
+          Short + L", then " + Again + L", heard as " + Name);
     // Gone, it hands the activation back to the window under it.
     DestroyWindow(Other);
     Activate(Form);
@@ -544,6 +716,7 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         Check(TextOf(Labels[(Index + 1) % 3]) == Others[0] && TextOf(Labels[(Index + 2) % 3]) == Others[1],
               "the other labels keep their text");
         CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
+        CheckShown(Labels[Index]);
     }
 
     // A screen reader on a button hears its caption, and the result its
@@ -621,15 +794,32 @@ void MeasureClicks(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
 }
 
-void CheckStartedAs(const PROCESS_INFORMATION& Process, bool Minimised)
+enum class TStartedAs { Minimised, Maximised, Normal };
+
+// The window as the show command it was started with opens it. A request
+// to start hidden is not obeyed: a window nobody can see or reach would
+// leave the program running with no way to use or close it.
+void CheckStartedAs(const PROCESS_INFORMATION& Process, TStartedAs Expected)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
+    const auto InState = [Form, Expected] {
+        switch (Expected) {
+        case TStartedAs::Minimised:
+            return IsIconic(Form) && !IsZoomed(Form);
+        case TStartedAs::Maximised:
+            return IsZoomed(Form) && !IsIconic(Form);
+        case TStartedAs::Normal:
+            break;
+        }
+        return IsWindowVisible(Form) && !IsIconic(Form) && !IsZoomed(Form);
+    };
     // The window is shown first and changes its state a moment later
     // under some window systems.
-    for (int Attempt = 0; Attempt < 100 && !(Minimised ? IsIconic(Form) : IsZoomed(Form)); ++Attempt)
+    for (int Attempt = 0; Attempt < 100 && !InState(); ++Attempt)
         Sleep(20);
-    Check(Minimised ? IsIconic(Form) && !IsZoomed(Form) : IsZoomed(Form) && !IsIconic(Form),
-          Minimised ? "started minimised, the window opens minimised" : "started maximised, the window opens maximised");
+    Check(InState(), Expected == TStartedAs::Minimised   ? "started minimised, the window opens minimised"
+                     : Expected == TStartedAs::Maximised ? "started maximised, the window opens maximised"
+                                                         : "started hidden, the window opens as normal");
     // The close box's command.
     PostMessageW(Form, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(ExitStatus(Process) == 0, "closing the window ends the program with status 0");
@@ -717,6 +907,77 @@ void CheckTampered(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close still ends the program with status 0");
 }
 
+// Until the label's text is not what it was, or ten seconds.
+std::wstring ChangedText(HWND Label, const std::wstring& Was)
+{
+    std::wstring Now = TextOf(Label);
+    for (int Attempt = 0; Attempt < 1000 && Now == Was; ++Attempt) {
+        Sleep(10);
+        Now = TextOf(Label);
+    }
+    return Now;
+}
+
+// What any other program may send the form: a click told of a window that
+// is not one of its buttons, and the messages of a window's destruction,
+// sent and posted to each of its windows. None may change anything.
+void CheckForged(const PROCESS_INFORMATION& Process)
+{
+    const HWND Form = WaitForWindow(Process, nullptr);
+    const std::vector<HWND> Children = ChildrenOf(Form);
+    if (Children.size() != std::size(Controls))
+        Abandon("the window does not have its seven controls");
+    const HWND Foreign = CreateWindowExW(0, L"BUTTON", L"sleep 1000", WS_POPUP | BS_PUSHBUTTON, 0, 0, 80, 25,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const struct {
+        const wchar_t* What;
+        HWND Control;
+    } Notifications[] = {
+        {L"a button of the probe's own", Foreign},
+        {L"a label of the form", Children[0]},
+        {L"no window at all", nullptr},
+    };
+    DWORD_PTR Ignored = 0;
+    for (const auto& Notification : Notifications) {
+        // Each as "sleep 1000" would tell its click, by its identifier.
+        SendMessageTimeoutW(Form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Children[3]), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(Notification.Control), SMTO_ABORTIFHUNG, 20000, &Ignored);
+        Check(TextOf(Children[0]) == L"...", "a click told of another window than the form's button does nothing",
+              Notification.What);
+    }
+    DestroyWindow(Foreign);
+
+    std::vector<HWND> Windows{Form};
+    Windows.insert(Windows.end(), Children.begin(), Children.end());
+    std::vector<std::wstring> Texts;
+    for (const HWND Window : Windows)
+        Texts.push_back(TextOf(Window));
+    for (const UINT Message : {WM_DESTROY, WM_NCDESTROY})
+        for (const HWND Window : Windows) {
+            SendMessageTimeoutW(Window, Message, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+            PostMessageW(Window, Message, 0, 0);
+        }
+    // Posted after them, so taken after them: a click on the first loop.
+    PostMessageW(Children[4], BM_CLICK, 0, 0);
+    const std::wstring Measured = ChangedText(Children[1], Texts[2]);
+    Check(!std::isnan(SecondsIn(Measured)), "after forged destroys a click still measures", Measured);
+    bool Kept = true;
+    std::wstring Seen;
+    for (std::size_t Index = 0; Index < Windows.size(); ++Index) {
+        const std::wstring Text = TextOf(Windows[Index]);
+        Kept = Kept && IsWindowVisible(Windows[Index]) && (Index == 2 || Text == Texts[Index]);
+        Seen += Text + L"; ";
+    }
+    Check(Kept, "after forged destroys every window is there with its text", Seen);
+    // The click left the focus on its button; Tab takes it to the next.
+    PressTab(Form);
+    PressThenTab(Form, VK_RETURN, 0);
+    Check(!std::isnan(SecondsIn(TextOf(Children[2]))), "after forged destroys Tab and Enter press the next button",
+          TextOf(Children[2]));
+    SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
+    Check(ExitStatus(Process) == 0, "after forged destroys Close ends the program with status 0");
+}
+
 void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Program)
 {
     // The dialog window class of message boxes; then a moment to draw it.
@@ -747,76 +1008,41 @@ void CheckErrorBox(const PROCESS_INFORMATION& Process, const std::wstring& Progr
 
 }  // namespace
 
-// The density new processes of this desktop are started at, as Wine reads
-// it, for the time of the probe's run: a density of 0 leaves it as it is.
-class Density {
-public:
-    explicit Density(DWORD PixelsPerInch)
-    {
-        if (PixelsPerInch == 0)
-            return;
-        DWORD Size = sizeof Previous;
-        Had = RegGetValueW(HKEY_CURRENT_USER, Key, Value, RRF_RT_REG_DWORD, nullptr, &Previous, &Size) == ERROR_SUCCESS;
-        if (RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &PixelsPerInch, sizeof PixelsPerInch) !=
-            ERROR_SUCCESS)
-            Abandon("the density could not be set");
-        Changed = true;
-    }
-    ~Density()
-    {
-        if (Changed && Had)
-            RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &Previous, sizeof Previous);
-        else if (Changed)
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, Key, Value);
-    }
-    Density(const Density&) = delete;
-    Density& operator=(const Density&) = delete;
-
-private:
-    static constexpr const wchar_t* Key = L"Control Panel\\Desktop";
-    static constexpr const wchar_t* Value = L"LogPixels";
-    DWORD Previous = 0;
-    bool Had = false;
-    bool Changed = false;
-};
-
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s window|minimised|restored|maximised|tampered|error|clicks|demonstrate PROGRAM.exe [DPI]\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr,
+                     "usage: %s window|minimised|restored|maximised|hidden|tampered|forged|error|clicks|demonstrate "
+                     "PROGRAM.exe\n",
+                     argv[0]);
         return 2;
     }
     const std::string Scenario = argv[1];
     const std::wstring Program = WindowsPath(argv[2]);
-    const int PixelsPerInch = argc == 4 ? std::atoi(argv[3]) : 0;
-    if (argc == 4 && PixelsPerInch < 96) {
-        std::fprintf(stderr, "%s: a density is 96 pixels per inch or more\n", argv[0]);
-        return 2;
-    }
     // The screen reader's side of MSAA goes through COM.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // The probe measures in the same pixels as the program.
+    // The probe measures in the same pixels as the program, started at
+    // the same density.
     SetProcessDPIAware();
-    if (PixelsPerInch) {
-        ProgramDensity = PixelsPerInch;
-    } else {
-        const HDC Screen = GetDC(nullptr);
-        ProgramDensity = GetDeviceCaps(Screen, LOGPIXELSY);
-        ReleaseDC(nullptr, Screen);
-    }
+    const HDC Screen = GetDC(nullptr);
+    ProgramDensity = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
     Scale = ProgramDensity >= 192 ? ProgramDensity / 96 : 1;
     try {
-        const Density Started(static_cast<DWORD>(PixelsPerInch));
         if (Scenario == "window")
             CheckWindow(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "minimised")
-            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), true);
+            CheckStartedAs(Start(Program, SW_SHOWMINNOACTIVE), TStartedAs::Minimised);
         else if (Scenario == "restored")
             CheckRestored(Start(Program, SW_SHOWMINIMIZED));
         else if (Scenario == "tampered")
             CheckTampered(Start(Program, SW_SHOWNORMAL));
+        else if (Scenario == "forged")
+            CheckForged(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "maximised")
-            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), false);
+            CheckStartedAs(Start(Program, SW_SHOWMAXIMIZED), TStartedAs::Maximised);
+        else if (Scenario == "hidden")
+            CheckStartedAs(Start(Program, SW_HIDE), TStartedAs::Normal);
         else if (Scenario == "clicks")
             MeasureClicks(Start(Program, SW_SHOWNORMAL));
         else if (Scenario == "demonstrate")

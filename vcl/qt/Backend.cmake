@@ -8,7 +8,7 @@ if(WIN32)
                         "window system use POSIX and X calls. For Windows the backend is win32 (the default there).")
 endif()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets DBus)
 qt_standard_project_setup()
 
 # The window description <file>, carried in whatever links <target> (a

@@ -1,8 +1,8 @@
-#include "vcl/qt/QtAccessible.h"
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtPeer.h"
-#include "vcl/qt/QtStartupMessages.h"
-#include "vcl/qt/QtXScreen.h"
+#include "vcl/qt/survival/QtAccessible.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
+#include "vcl/qt/survival/QtXScreen.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,7 @@
 #include "vcl/qt/QtStdCtrls.h"
 
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtAtSpiBus.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
@@ -118,10 +119,8 @@ public:
         // control it speaks for.
         QAccessibleTextUpdateEvent Updated(Label(), 0, Old, New);
         QAccessible::updateAccessibility(&Updated);
-        if (Label()->FocusControl) {
-            QAccessibleEvent Changed(Label()->FocusControl.data(), QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&Changed);
-        }
+        if (Label()->FocusControl)
+            TellDescriptionChanged(Label()->FocusControl);
     }
 
     void SetFocusControl(TControlPeer* Control) override

@@ -18,6 +18,10 @@ BOOL CALLBACK ForgetChild(HWND Child, LPARAM)
     return TRUE;
 }
 
+// How many of the backend's own DestroyWindow calls are under way on this
+// thread: only these destroy a peer's window.
+thread_local int Destroying = 0;
+
 }  // namespace
 
 std::wstring ToWideString(const AnsiString& Text)
@@ -39,11 +43,16 @@ Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
 
 void Win32WindowHolder::DestroyOwnWindow()
 {
-    // A form's window takes its controls' windows with it when it goes first.
-    if (PeerOfWindow(Window) == this) {
-        Peers().erase(Window);
-        DestroyWindow(Window);
-    }
+    if (PeerOfWindow(Window) != this)
+        return;
+    // A form's window takes its controls' windows with it when it goes
+    // first: none of them is a peer's any longer, so that a handle the
+    // system gives out again is not taken for one.
+    Peers().erase(Window);
+    EnumChildWindows(Window, ForgetChild, 0);
+    ++Destroying;
+    DestroyWindow(Window);
+    --Destroying;
 }
 
 HWND WindowOfPeer(TControlPeer& Peer) { return dynamic_cast<Win32WindowHolder&>(Peer).Window; }
@@ -54,8 +63,9 @@ Win32WindowHolder* PeerOfWindow(HWND Window)
     return Found == Peers().end() ? nullptr : Found->second;
 }
 
-void ForgetPeers(HWND Window)
+bool ForgedDestruction(UINT Message)
 {
-    Peers().erase(Window);
-    EnumChildWindows(Window, ForgetChild, 0);
+    // DestroyWindow sends both within the thread; one posted, or sent from
+    // another thread or process, comes from anyone on the desktop.
+    return (Message == WM_DESTROY || Message == WM_NCDESTROY) && (Destroying == 0 || InSendMessage());
 }

@@ -149,6 +149,8 @@ public:
             }
             Result = 0;
             return true;
+        case WM_NOTIFY:
+            return AnswerCustomDraw(Window, LParam, Result);
         case WM_GETFONT:
             Result = reinterpret_cast<LRESULT>(Font);
             return true;
@@ -184,9 +186,6 @@ public:
             else if (GetActiveWindow() == Window && !IsChild(Window, GetFocus()))
                 RestoreFocus(Window);
             return false;
-        case WM_DESTROY:
-            ForgetPeers(Window);
-            return false;
         default:
             return false;
         }
@@ -201,6 +200,8 @@ private:
 
 LRESULT CALLBACK FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (ForgedDestruction(Message))
+        return 0;
     try {
         if (auto* Peer = dynamic_cast<Win32FormPeer*>(PeerOfWindow(Window))) {
             LRESULT Result = 0;

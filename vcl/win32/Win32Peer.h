@@ -65,10 +65,11 @@ HWND WindowOfPeer(TControlPeer& Peer);
 // The peer whose window this is, or nullptr for a window of no peer.
 Win32WindowHolder* PeerOfWindow(HWND Window);
 
-// The window and its children are being destroyed: none of them is a
-// peer's any longer, so that a handle the system gives out again is not
-// taken for one.
-void ForgetPeers(HWND Window);
+// Whether the message is a WM_DESTROY or WM_NCDESTROY that the backend's
+// own destruction of a window did not send. Passed on, such a forgery
+// would take a control's own data (a button's state, a label's text), so
+// the windows' procedures drop it.
+bool ForgedDestruction(UINT Message);
 
 // Gives the control the keyboard focus, now if its form is the active
 // window, else when the form next becomes active: focus set in an inactive
@@ -123,6 +124,11 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 {
     return TextExtent(Window);
 }
+
+// A WM_NOTIFY to the form: a button of its own painting itself asks how
+// to draw its caption (NM_CUSTOMDRAW), and is answered, true with the
+// result; anything else, which may come from another process, is not read.
+bool AnswerCustomDraw(HWND Form, LPARAM LParam, LRESULT& Result);
 
 // Screen readers: a window's accessible object described by another
 // window's text. AnswerDescribed answers WM_GETOBJECT for the window's

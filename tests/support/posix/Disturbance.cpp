@@ -1,6 +1,7 @@
 #include "tests/support/Disturbance.h"
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <sys/time.h>
 
@@ -9,6 +10,20 @@ std::int64_t ClockNanoseconds()
     timespec Now{};
     clock_gettime(CLOCK_MONOTONIC_RAW, &Now);
     return std::int64_t{Now.tv_sec} * 1'000'000'000 + Now.tv_nsec;
+}
+
+// The thread's schedstat: its time on a processor, its time waiting on a
+// run queue, its time slices. Unreadable, nothing is taken off.
+std::int64_t ProcessorWaitNanoseconds()
+{
+    long long Running = 0;
+    long long Waiting = 0;
+    std::FILE* File = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!File)
+        return 0;
+    const bool Read = std::fscanf(File, "%lld %lld", &Running, &Waiting) == 2;
+    std::fclose(File);
+    return Read ? Waiting : 0;
 }
 
 namespace {

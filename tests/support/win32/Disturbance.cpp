@@ -13,6 +13,12 @@ std::int64_t ClockNanoseconds()
            (Count.QuadPart - Seconds * Frequency.QuadPart) * 1'000'000'000 / Frequency.QuadPart;
 }
 
+// Windows keeps no count of a thread's time waiting for a processor.
+std::int64_t ProcessorWaitNanoseconds()
+{
+    return 0;
+}
+
 namespace {
 
 // A second thread that suspends the disturbed one at the times asked, as

@@ -1,4 +1,5 @@
-#include "vcl/qt/QtAccessible.h"
+#include "vcl/qt/survival/QtAccessible.h"
+#include "vcl/qt/survival/QtAtSpiBus.h"
 #include "vcl/qt/QtStdCtrls.h"
 
 #include <QAccessibleWidget>
@@ -355,4 +356,8 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* Object)
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(AccessibleFor); }
+void InstallAccessibility()
+{
+    QAccessible::installFactory(AccessibleFor);
+    GuardAccessibilityBus();
+}

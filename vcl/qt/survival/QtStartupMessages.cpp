@@ -1,4 +1,4 @@
-#include "vcl/qt/QtStartupMessages.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
 
 #include "vcl/system/HeldStandardError.h"
 

@@ -1,4 +1,4 @@
-#include "vcl/qt/QtXScreen.h"
+#include "vcl/qt/survival/QtXScreen.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 #include "vcl/qt/QtPeer.h"
-#include "vcl/qt/QtStartupMessages.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
