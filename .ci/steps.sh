@@ -44,16 +44,23 @@ side_by_side() {
 # Runs the functions given side by side, each a lane of steps, then lists
 # every step that ran with its verdict and time, the end of each failed
 # step's log, and fails naming them.
+LANES=()
 lanes() {
-    local lane pids=() started=$SECONDS
-    trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+    local lane started=$SECONDS
+    # Each lane in a process group of its own, so that a run stopped
+    # part-way stops every step's processes, lane by lane.
+    trap 'for lane in "${LANES[@]}"; do kill -- "-$lane" 2>/dev/null || true; done' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    set -m
     for lane in "$@"; do
         "$lane" &
-        pids+=($!)
+        LANES+=($!)
     done
+    set +m
     local index failed=()
-    for index in "${!pids[@]}"; do
-        wait "${pids[index]}" || echo "== $(date -u +%H:%M:%S) the lane ${*:index+1:1} failed"
+    for index in "${!LANES[@]}"; do
+        wait "${LANES[index]}" || echo "== $(date -u +%H:%M:%S) the lane ${*:index+1:1} failed"
     done
     trap - EXIT
     echo

@@ -24,6 +24,7 @@ void RegisterCounterPairs(const BenchOptions& Options);
 void RegisterCalibration(const BenchOptions& Options);
 void RegisterWorkloads(const BenchOptions& Options);
 void RegisterStartup(const BenchOptions& Options);
+void RegisterFirstPaint(const BenchOptions& Options);
 
 // A figure taken once a run, reported as NAME_min, NAME_median and
 // NAME_max counters.

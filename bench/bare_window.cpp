@@ -4,12 +4,15 @@
 // built), that waits one second before it shows, as the program does while
 // it calibrates, its labels sized to their text. With --fixed-sizes, the
 // minimal window: its labels at the fixed size the description gives
-// them, so that nothing measures text before the window is up. The
-// start-up benchmark runs both beside the program.
+// them, so that nothing measures text before the window is up. With
+// --fonts-in-thread, the bare window as one who knows where its start-up
+// goes would write it: its font database loaded in a thread during its
+// second. The start-up benchmarks run them beside the program.
 
 #include "FormLayout.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -24,6 +27,7 @@ int main(int argc, char** argv)
     QWidget Window;
     Window.setWindowTitle("Form1");
     const bool FixedSizes = argc > 1 && std::strcmp(argv[1], "--fixed-sizes") == 0;
+    const bool FontsInThread = argc > 1 && std::strcmp(argv[1], "--fonts-in-thread") == 0;
     Window.resize(FormLayout::Width, FormLayout::Height);
     for (const FormLayout::Control& Control : FormLayout::Controls) {
         if (std::strcmp(Control.Class, "TButton") == 0) {
@@ -37,7 +41,12 @@ int main(int argc, char** argv)
             (new QLabel(Control.Caption, &Window))->move(Control.Left, Control.Top);
         }
     }
+    std::thread Fonts;
+    if (FontsInThread)
+        Fonts = std::thread([] { QFontDatabase::families(); });
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (Fonts.joinable())
+        Fonts.join();
     Window.show();
     return Application.exec();
 }

@@ -110,6 +110,7 @@ int main(int argc, char** argv)
     RegisterCalibration(Options);
     RegisterWorkloads(Options);
     RegisterStartup(Options);
+    RegisterFirstPaint(Options);
 
     RatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);

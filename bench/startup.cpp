@@ -4,65 +4,18 @@
 // the same second, and of a minimal one that does not size its labels.
 
 #include "Benchmarks.h"
+#include "Launch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/select.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr double CalibrationSeconds = 1.0;
-
-double MonotonicSeconds()
-{
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC, &Now);
-    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
-}
-
-bool IsProgramWindow(Display* X, Window W)
-{
-    char* Name = nullptr;
-    const bool Named = XFetchName(X, W, &Name) && Name && std::strcmp(Name, "Form1") == 0;
-    if (Name)
-        XFree(Name);
-    return Named;
-}
-
-// Waits for the program's window to be mapped; 0 when it was not within
-// the time allowed.
-Window WaitForMappedWindow(Display* X, double Deadline)
-{
-    const int Connection = ConnectionNumber(X);
-    while (MonotonicSeconds() < Deadline) {
-        while (XPending(X)) {
-            XEvent Event;
-            XNextEvent(X, &Event);
-            if (Event.type == MapNotify && IsProgramWindow(X, Event.xmap.window))
-                return Event.xmap.window;
-        }
-        fd_set Readable;
-        FD_ZERO(&Readable);
-        FD_SET(Connection, &Readable);
-        timeval Wait{0, 10'000};
-        select(Connection + 1, &Readable, nullptr, nullptr, &Wait);
-    }
-    return 0;
-}
 
 // The process's peak resident memory, in kibibytes.
 double PeakMemoryKiB(pid_t Process)
@@ -75,77 +28,30 @@ double PeakMemoryKiB(pid_t Process)
     return 0;
 }
 
-// Asks the window to close as a window manager would.
-void RequestClose(Display* X, Window W)
-{
-    XEvent Message{};
-    Message.xclient.type = ClientMessage;
-    Message.xclient.window = W;
-    Message.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
-    Message.xclient.format = 32;
-    Message.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
-    Message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(X, W, False, NoEventMask, &Message);
-    XFlush(X);
-}
-
-// The program's environment: ours, without the offscreen platform the
-// in-process benchmarks use.
-std::vector<char*> ProgramEnvironment()
-{
-    std::vector<char*> Environment;
-    for (char** Entry = environ; *Entry; ++Entry)
-        if (std::strncmp(*Entry, "QT_QPA_PLATFORM=", 16) != 0)
-            Environment.push_back(*Entry);
-    Environment.push_back(nullptr);
-    return Environment;
-}
-
 struct Launch {
     double Seconds = 0;         // from starting it to its window mapped
     double PeakMemoryMiB = 0;   // its peak resident memory by then
     const char* Fault = nullptr;
 };
 
-// A program to start, with its one argument if it takes one.
-struct Command {
-    std::string Program;
-    std::string Argument;
-};
-
 // Starts the program, waits for its window, closes it as a window manager
 // would and checks that it ended with status 0.
 Launch LaunchOnce(Display* X, const Command& Launched)
 {
-    const std::string& Program = Launched.Program;
-    std::vector<char*> Environment = ProgramEnvironment();
-    std::vector<std::string> Words = CommandLine(Program);
-    if (!Launched.Argument.empty())
-        Words.push_back(Launched.Argument);
-    std::vector<char*> Arguments;
-    for (std::string& Word : Words)
-        Arguments.push_back(Word.data());
-    Arguments.push_back(nullptr);
-    pid_t Process = 0;
     Launch Result;
-    const double Started = MonotonicSeconds();
-    if (posix_spawnp(&Process, Arguments[0], nullptr, nullptr, Arguments.data(), Environment.data()) != 0) {
+    StartedProgram Program(Launched);
+    if (!Program.Running()) {
         Result.Fault = "cannot start the program";
         return Result;
     }
-    const Window Shown = WaitForMappedWindow(X, Started + 30);
-    Result.Seconds = MonotonicSeconds() - Started;
+    const Window Shown = WaitForMappedWindow(X, Program.StartedAt() + 30);
+    Result.Seconds = MonotonicSeconds() - Program.StartedAt();
     if (!Shown) {
-        kill(Process, SIGKILL);
-        waitpid(Process, nullptr, 0);
         Result.Fault = "the window did not appear";
         return Result;
     }
-    Result.PeakMemoryMiB = PeakMemoryKiB(Process) / 1024;
-    RequestClose(X, Shown);
-    int ExitStatus = 0;
-    waitpid(Process, &ExitStatus, 0);
-    if (!WIFEXITED(ExitStatus) || WEXITSTATUS(ExitStatus) != 0)
+    Result.PeakMemoryMiB = PeakMemoryKiB(Program.Id()) / 1024;
+    if (!Program.CloseAndEnd(X, Shown))
         Result.Fault = "the program did not end with status 0";
     return Result;
 }

@@ -67,6 +67,8 @@ void TForm1::Button3Click(TObject*)
 {
     volatile int i;
     [[maybe_unused]] volatile int Scratch;  // written, never read, as measured
+    // Cleared before the bracket, where Button2Click clears its counter
+    // inside it: so the program was written, and each times what it did.
     i = 0;
     Meter.Start();
     while (i < LoopPasses) {

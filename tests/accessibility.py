@@ -263,6 +263,11 @@ for name, index in PAIRS:
     text = labels[index].queryText()
     check(tuple(text.getTextAtOffset(text.characterCount, pyatspi.TEXT_BOUNDARY_SENTENCE_START))
           == (said, 0, len(said)), f"the sentence at the end of label {index + 1} is its whole result")
+    # Both change events of a press are sent together: any other would
+    # have come in by now.
+    spin(0.5)
+    told = [description for source, description in heard if source == button]
+    check(told == [said], f"'{name}' announces its result once (heard: {told})")
     after = {other: buttons[other].description for other in buttons if other != name}
     check(after == before, f"the other buttons say what they said before pressing '{name}'")
 

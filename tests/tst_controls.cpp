@@ -10,18 +10,21 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 // A backend can only call what the class files made guarded.
 static_assert(!std::is_constructible_v<TPeerEvent, std::function<void()>>);
 
 namespace {
 
-// A form of a label and three buttons, small enough to describe whole in
-// each case.
+// A form of a label and three buttons, each case's description the same
+// but for the lines it adds.
 class TSmallForm : public TForm {
 public:
     using TForm::TForm;
@@ -55,13 +58,49 @@ std::unique_ptr<TSmallForm> SmallForm(const char* Description)
     return Form;
 }
 
-// The small form whose label has one line of its own.
-QByteArray WithLabelLine(const char* Line)
+// The small form's description, with lines of their own in the objects
+// named (SmallForm, Label1, Button1, ...), each written in its object
+// before the objects it holds, in the order given.
+QByteArray Described(std::initializer_list<std::pair<const char*, const char*>> Lines)
 {
-    return QByteArray("object SmallForm: TSmallForm\n  object Label1: TLabel\n    ") + Line +
-           "\n  end\n  object Button1: TButton\n  end\n  object Button2: TButton\n  end\n"
-           "  object Button3: TButton\n  end\nend\n";
+    const auto LinesOf = [&](const char* Object, const char* Indent) {
+        QByteArray Text;
+        for (const auto& [Named, Line] : Lines)
+            if (std::strcmp(Named, Object) == 0)
+                Text += QByteArray(Indent) + Line + "\n";
+        return Text;
+    };
+    QByteArray Text = "object SmallForm: TSmallForm\n" + LinesOf("SmallForm", "  ");
+    for (const char* Control : {"Label1: TLabel", "Button1: TButton", "Button2: TButton", "Button3: TButton"}) {
+        const QByteArray Name = QByteArray(Control).split(':').front();
+        Text += QByteArray("  object ") + Control + "\n" + LinesOf(Name.constData(), "    ") + "  end\n";
+    }
+    return Text + "end\n";
 }
+
+// Lines the small form's description may not hold, each in the object
+// named, and what reading it raises.
+const struct {
+    const char* Name;
+    const char* Object;
+    const char* Line;
+    const char* Message;
+} FaultyLines[] = {
+    {"unknown position", "SmallForm", "Position = poSomewhere",
+     "Line 2: Error reading SmallForm.Position: Invalid property value"},
+    {"unknown font style", "SmallForm", "Font.Style = [fsBold, fsWide]",
+     "Line 2: Error reading SmallForm.Font.Style: Invalid property value"},
+    {"negative tab order", "Button1", "TabOrder = -1",
+     "Line 5: Error reading Button1.TabOrder: Invalid property value"},
+    {"tab order of a label", "Label1", "TabOrder = 0",
+     "Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist"},
+    {"focus control not there", "Label1", "FocusControl = Button9",
+     "Line 2: Error reading Label1.FocusControl: no control named Button9"},
+    {"focus control of itself", "Label1", "FocusControl = Label1",
+     "Line 2: Error reading Label1.FocusControl: no control named Label1"},
+    {"focus control not a name", "Label1", "FocusControl = 'Button1'",
+     "Line 3: Error reading Label1.FocusControl: Invalid property value"},
+};
 
 }  // namespace
 
@@ -92,66 +131,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("description");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("unknown position") << QByteArray(R"(object SmallForm: TSmallForm
-  Position = poSomewhere
-  object Label1: TLabel
-  end
-  object Button1: TButton
-  end
-  object Button2: TButton
-  end
-  object Button3: TButton
-  end
-end
-)") << QByteArray("Line 2: Error reading SmallForm.Position: Invalid property value");
-        QTest::newRow("unknown font style") << QByteArray(R"(object SmallForm: TSmallForm
-  Font.Style = [fsBold, fsWide]
-  object Label1: TLabel
-  end
-  object Button1: TButton
-  end
-  object Button2: TButton
-  end
-  object Button3: TButton
-  end
-end
-)") << QByteArray("Line 2: Error reading SmallForm.Font.Style: Invalid property value");
-        QTest::newRow("negative tab order") << QByteArray(R"(object SmallForm: TSmallForm
-  object Label1: TLabel
-  end
-  object Button1: TButton
-    TabOrder = -1
-  end
-  object Button2: TButton
-  end
-  object Button3: TButton
-  end
-end
-)") << QByteArray("Line 5: Error reading Button1.TabOrder: Invalid property value");
-        QTest::newRow("tab order of a label") << QByteArray(R"(object SmallForm: TSmallForm
-  object Label1: TLabel
-    TabOrder = 0
-  end
-  object Button1: TButton
-  end
-  object Button2: TButton
-  end
-  object Button3: TButton
-  end
-end
-)") << QByteArray("Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist");
-        QTest::newRow("focus control not there") << WithLabelLine("FocusControl = Button9")
-                                         << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Button9");
-        QTest::newRow("focus control of itself") << WithLabelLine("FocusControl = Label1")
-                                         << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Label1");
-        QTest::newRow("focus control not a name") << WithLabelLine("FocusControl = 'Button1'")
-                                         << QByteArray("Line 3: Error reading Label1.FocusControl: Invalid property value");
+        for (const auto& Row : FaultyLines)
+            QTest::newRow(Row.Name) << Described({{Row.Object, Row.Line}}) << QByteArray(Row.Message);
     }
 
     // A label names the control it speaks for, described before or after it.
     void focusControlIsBoundByName()
     {
-        const auto Form = SmallForm(WithLabelLine("FocusControl = Button2").constData());
+        const auto Form = SmallForm(Described({{"Label1", "FocusControl = Button2"}}).constData());
         QCOMPARE(Form->Label1->FocusControl(), Form->Button2);
     }
 
@@ -169,23 +156,13 @@ end
 
     void aClickRunsTheHandlerBoundByName()
     {
-        const auto Form = SmallForm(R"(object SmallForm: TSmallForm
-  Caption = 'it''s small'
-  object Label1: TLabel
-  end
-  object Button1: TButton
-    Width = 80
-    Height = 25
-    OnClick = Button1Click
-  end
-  object Button2: TButton
-    Width = 80
-    Height = 25
-  end
-  object Button3: TButton
-  end
-end
-)");
+        const auto Form = SmallForm(Described({{"SmallForm", "Caption = 'it''s small'"},
+                                               {"Button1", "Width = 80"},
+                                               {"Button1", "Height = 25"},
+                                               {"Button1", "OnClick = Button1Click"},
+                                               {"Button2", "Width = 80"},
+                                               {"Button2", "Height = 25"}})
+                                        .constData());
         QCOMPARE(WidgetOf(Form.get())->windowTitle(), QString("it's small"));
         QTest::mouseClick(WidgetOf(Form->Button1), Qt::LeftButton);
         QCOMPARE(Form->Clicks, std::vector<std::string>{"Button1"});
@@ -226,11 +203,13 @@ end
         // The application's handling fails in turn (an error box that
         // cannot be opened): that must not pass into the window system.
         static bool Handled = false;
-        const auto Installed = ApplicationHandleException;
-        ApplicationHandleException = [](Exception&) {
+        const TApplicationHooks Installed = *ApplicationHooks();
+        TApplicationHooks Failing = Installed;
+        Failing.HandleException = [](Exception&) {
             Handled = true;
             throw std::runtime_error("the error box cannot be opened");
         };
+        InstallApplicationHooks(Failing);
         const TPeerEvent Event = GuardedEvent([] { throw Exception("From a callback"); });
         bool Escaped = false;
         try {
@@ -238,7 +217,7 @@ end
         } catch (...) {
             Escaped = true;
         }
-        ApplicationHandleException = Installed;
+        InstallApplicationHooks(Installed);
         QVERIFY(Handled);
         QVERIFY(!Escaped);
     }

@@ -151,9 +151,102 @@ std::string ExactlyEqual(double Actual, double Expected)
     return Text("%.17g, not %.17g", Actual, Expected);
 }
 
-}  // namespace
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Second = 1'000'000'000;
 
-int main()
+struct SecondsRow {
+    const char* Name;
+    std::int64_t TicksPerSecond, StartCount, StopCount;
+    double Seconds;
+};
+const SecondsRow SecondsRows[] = {
+    {"half a second", 2'000'000'000, 5'000'000'000, 6'000'000'000, 0.5},
+    // Start taken again without a Stop: the older Stop is the smaller count.
+    {"stop before start is negative", 1'000'000, 3'000'000, 1'000'000, -2.0},
+    {"counts wrap around 2^63", 4, Max, Min, 0.25},
+    {"counts read as negative", 1000, -1500, -500, 1.0},
+    // Both beyond 2^53: converted to double first, the counts would
+    // round and the quotient end two units off in its last place.
+    {"exact beyond 2^53", 8951128085, 0, 4386704472579608934, 490072807.68674296},
+    // A third: the quotient of the exact counts, not of rounded ones.
+    {"exact third beyond 2^53", 3, 0, 9007199254740993, 3002399751580331.0},
+};
+
+struct RaisesRow {
+    const char* Name;
+    std::int64_t StopCount;
+    const char* Message;
+};
+const RaisesRow RaisesRows[] = {
+    {"an interval", 100, "Floating point division by zero"},
+    {"no interval", 0, "Invalid floating point operation"},
+};
+
+struct ScaleRow {
+    const char* Name;
+    ClockBracket First, Last;
+    std::int64_t TicksPerSecond;
+};
+const ScaleRow ScaleRows[] = {
+    // Middles 2,000,000,000.5 ticks apart over 1.5 s: 1,333,333,333.67.
+    {"rounds to the nearest tick", {0, 0, 1, true}, {2'000'000'000, 1'500'000'000, 2'000'000'002, true},
+     1'333'333'334},
+    // Nearly 2^62 ticks: the product is far beyond 64 bits.
+    {"exact far beyond 64-bit products", {0, 0, 0, true},
+     {4611686018427387903, 1'999'999'999, 4611686018427387903, true}, 2305843010366615457},
+    {"counts wrap around 2^64", {Max - 9, 0, Max - 9, true}, {Min + 2'999'999'990, 1'000'000'000,
+                                                                Min + 2'999'999'990, true}, 3'000'000'000},
+    {"a counter going backwards", {5'000'000'000, 0, 5'000'000'000, true}, {0, 2'000'000'000, 0, true},
+     -2'500'000'000},
+    // No clock reading, or less than a second of it: the plain count
+    // between the inner readings.
+    {"no clock at the start", {0, 0, 10, false}, {1010, 2'000'000'000, 1030, true}, 1000},
+    {"no clock at the end", {0, 0, 10, true}, {1010, 0, 1030, false}, 1000},
+    {"clock short of a second", {0, 0, 10, true}, {1010, 999'999'999, 1030, true}, 1000},
+};
+
+// The calibration handed scripted readings: which try of each end it
+// must keep, and what it makes of them. The counter runs at exactly 3
+// ticks a nanosecond wherever the script is true to it.
+struct CalibrationRow {
+    const char* Name;
+    std::vector<ClockBracket> BeforeSleep, AfterSleep;
+    std::int64_t TicksPerSecond;
+};
+const CalibrationRow CalibrationRows[] = {
+    // A first call's binding: the counter's second reading comes 3000
+    // ticks late, and the middle with it.
+    {"a slow first try is not kept",
+     {{290, 100, 3310, true}, Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
+     {Tight(Second + 11000), Tight(Second + 12000), Tight(Second + 13000), Tight(Second + 14000), Tight(Second + 15000)},
+     3 * Second},
+    {"the tightest try, neither the first nor the last",
+     {Loose(1000), Loose(2000), Tight(3000, 10), Loose(4000), Loose(5000)},
+     {Loose(Second + 11000), Loose(Second + 12000), Loose(Second + 13000), Loose(Second + 14000),
+      Tight(Second + 15000, 10)},
+     3 * Second},
+    // The thread moved to a core whose counter is behind: the gap is
+    // negative, and the widest of all, however small it is signed.
+    {"a negative gap counts as the widest",
+     {Tight(1000), {3 * 2000 + 5000, 2000, 3 * 2000 + 1000, true}, Tight(3000), Tight(4000), Tight(5000)},
+     {Tight(Second + 11000), Tight(Second + 12000), {3 * (Second + 13000) - 1, Second + 13000, 3 * (Second + 13000) - 9000, true},
+      Tight(Second + 14000), Tight(Second + 15000)},
+     3 * Second},
+    // No clock to read: no more tries, and the plain count from the
+    // first end's second reading to the second end's first.
+    {"a failing clock ends the tries: the plain count",
+     {{100, 0, 110, false}},
+     {{3 * Second + 100, 0, 3 * Second + 120, false}},
+     3 * Second - 10},
+    {"a clock failing after the sleep: the plain count",
+     {Tight(1000), Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
+     {{3 * Second + 100, 0, 3 * Second + 120, false}},
+     3 * Second + 100 - 3010},
+};
+
+// The meter on the system's own counter and clock.
+void MeterOnTheSystemsCounter()
 {
     // A late end, a held thread or a suspended process must not count: the
     // second case holds the thread just as the sleep would end, so that it
@@ -182,26 +275,10 @@ int main()
             return Text("read %.9f s of a sleep the clock says took %.9f s", Seconds, Slept);
         return std::string();
     });
+}
 
-    struct SecondsRow {
-        const char* Name;
-        std::int64_t TicksPerSecond, StartCount, StopCount;
-        double Seconds;
-    };
-    const std::int64_t Max = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t Min = std::numeric_limits<std::int64_t>::min();
-    const SecondsRow SecondsRows[] = {
-        {"half a second", 2'000'000'000, 5'000'000'000, 6'000'000'000, 0.5},
-        // Start taken again without a Stop: the older Stop is the smaller count.
-        {"stop before start is negative", 1'000'000, 3'000'000, 1'000'000, -2.0},
-        {"counts wrap around 2^63", 4, Max, Min, 0.25},
-        {"counts read as negative", 1000, -1500, -500, 1.0},
-        // Both beyond 2^53: converted to double first, the counts would
-        // round and the quotient end two units off in its last place.
-        {"exact beyond 2^53", 8951128085, 0, 4386704472579608934, 490072807.68674296},
-        // A third: the quotient of the exact counts, not of rounded ones.
-        {"exact third beyond 2^53", 3, 0, 9007199254740993, 3002399751580331.0},
-    };
+void SecondsFromCounts()
+{
     for (const SecondsRow& Row : SecondsRows)
         Case(std::string("Seconds: ") + Row.Name, [&Row] {
             ExpendTime Meter;
@@ -211,15 +288,6 @@ int main()
             return ExactlyEqual(Meter.Seconds(), Row.Seconds);
         });
 
-    struct RaisesRow {
-        const char* Name;
-        std::int64_t StopCount;
-        const char* Message;
-    };
-    const RaisesRow RaisesRows[] = {
-        {"an interval", 100, "Floating point division by zero"},
-        {"no interval", 0, "Invalid floating point operation"},
-    };
     for (const RaisesRow& Row : RaisesRows)
         Case(std::string("Seconds before calibration raises: ") + Row.Name, [&Row] {
             ExpendTime Meter;
@@ -232,29 +300,10 @@ int main()
             }
             return std::string("divided by zero without raising");
         });
+}
 
-    struct ScaleRow {
-        const char* Name;
-        ClockBracket First, Last;
-        std::int64_t TicksPerSecond;
-    };
-    const ScaleRow ScaleRows[] = {
-        // Middles 2,000,000,000.5 ticks apart over 1.5 s: 1,333,333,333.67.
-        {"rounds to the nearest tick", {0, 0, 1, true}, {2'000'000'000, 1'500'000'000, 2'000'000'002, true},
-         1'333'333'334},
-        // Nearly 2^62 ticks: the product is far beyond 64 bits.
-        {"exact far beyond 64-bit products", {0, 0, 0, true},
-         {4611686018427387903, 1'999'999'999, 4611686018427387903, true}, 2305843010366615457},
-        {"counts wrap around 2^64", {Max - 9, 0, Max - 9, true}, {Min + 2'999'999'990, 1'000'000'000,
-                                                                    Min + 2'999'999'990, true}, 3'000'000'000},
-        {"a counter going backwards", {5'000'000'000, 0, 5'000'000'000, true}, {0, 2'000'000'000, 0, true},
-         -2'500'000'000},
-        // No clock reading, or less than a second of it: the plain count
-        // between the inner readings.
-        {"no clock at the start", {0, 0, 10, false}, {1010, 2'000'000'000, 1030, true}, 1000},
-        {"no clock at the end", {0, 0, 10, true}, {1010, 0, 1030, false}, 1000},
-        {"clock short of a second", {0, 0, 10, true}, {1010, 999'999'999, 1030, true}, 1000},
-    };
+void TicksInOneSecondFromEnds()
+{
     for (const ScaleRow& Row : ScaleRows)
         Case(std::string("ticks in one second: ") + Row.Name, [&Row] {
             const std::int64_t Ticks = TicksInOneSecond(Row.First, Row.Last);
@@ -262,46 +311,10 @@ int main()
                                                : Text("%lld, not %lld", static_cast<long long>(Ticks),
                                                       static_cast<long long>(Row.TicksPerSecond));
         });
+}
 
-    // The calibration handed scripted readings: which try of each end it
-    // must keep, and what it makes of them. The counter runs at exactly 3
-    // ticks a nanosecond wherever the script is true to it.
-    struct CalibrationRow {
-        const char* Name;
-        std::vector<ClockBracket> BeforeSleep, AfterSleep;
-        std::int64_t TicksPerSecond;
-    };
-    const std::int64_t Second = 1'000'000'000;
-    const CalibrationRow CalibrationRows[] = {
-        // A first call's binding: the counter's second reading comes 3000
-        // ticks late, and the middle with it.
-        {"a slow first try is not kept",
-         {{290, 100, 3310, true}, Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
-         {Tight(Second + 11000), Tight(Second + 12000), Tight(Second + 13000), Tight(Second + 14000), Tight(Second + 15000)},
-         3 * Second},
-        {"the tightest try, neither the first nor the last",
-         {Loose(1000), Loose(2000), Tight(3000, 10), Loose(4000), Loose(5000)},
-         {Loose(Second + 11000), Loose(Second + 12000), Loose(Second + 13000), Loose(Second + 14000),
-          Tight(Second + 15000, 10)},
-         3 * Second},
-        // The thread moved to a core whose counter is behind: the gap is
-        // negative, and the widest of all, however small it is signed.
-        {"a negative gap counts as the widest",
-         {Tight(1000), {3 * 2000 + 5000, 2000, 3 * 2000 + 1000, true}, Tight(3000), Tight(4000), Tight(5000)},
-         {Tight(Second + 11000), Tight(Second + 12000), {3 * (Second + 13000) - 1, Second + 13000, 3 * (Second + 13000) - 9000, true},
-          Tight(Second + 14000), Tight(Second + 15000)},
-         3 * Second},
-        // No clock to read: no more tries, and the plain count from the
-        // first end's second reading to the second end's first.
-        {"a failing clock ends the tries: the plain count",
-         {{100, 0, 110, false}},
-         {{3 * Second + 100, 0, 3 * Second + 120, false}},
-         3 * Second - 10},
-        {"a clock failing after the sleep: the plain count",
-         {Tight(1000), Tight(2000), Tight(3000), Tight(4000), Tight(5000)},
-         {{3 * Second + 100, 0, 3 * Second + 120, false}},
-         3 * Second + 100 - 3010},
-    };
+void CalibrationWithScriptedReadings()
+{
     for (const CalibrationRow& Row : CalibrationRows)
         Case(std::string("calibration with scripted readings: ") + Row.Name, [&Row] {
             std::vector<ClockBracket> Tries = Row.BeforeSleep;
@@ -317,7 +330,10 @@ int main()
                                                : Text("%lld ticks per second, not %lld", static_cast<long long>(Ticks),
                                                       static_cast<long long>(Row.TicksPerSecond));
         });
+}
 
+void SleepAgainstTheClock()
+{
     for (const int Milliseconds : {0, 1, 30})
         Case(Text("Sleep(%d) never ends early", Milliseconds), [Milliseconds] {
             const std::int64_t Before = ClockNanoseconds();
@@ -354,6 +370,16 @@ int main()
         return Closest < 20'000 ? std::string()
                                 : Text("at best %lld ns late", static_cast<long long>(Closest));
     });
+}
 
+}  // namespace
+
+int main()
+{
+    MeterOnTheSystemsCounter();
+    SecondsFromCounts();
+    TicksInOneSecondFromEnds();
+    CalibrationWithScriptedReadings();
+    SleepAgainstTheClock();
     return Finish();
 }

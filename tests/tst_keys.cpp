@@ -207,17 +207,24 @@ private slots:
 
     // A key pressed in another window and still held as the program's
     // window takes the focus: its repeats then reach the button, and are
-    // no press of it, nor is its release.
+    // no press of it, nor is its release; pressed again once released,
+    // it is a press.
     void heldFromBeforeTheFocus_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("Return") << "Return";
-        QTest::newRow("Space") << "space";
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Return") << "keydown Return sleep 3 keyup Return" << 0;
+        QTest::newRow("Space") << "keydown space sleep 3 keyup space" << 0;
+        QTest::newRow("Return, let go and pressed again")
+            << "keydown Return sleep 3 keyup Return sleep 0.5 key Return" << 1;
+        QTest::newRow("Space, let go and pressed again") << "keydown space sleep 3 keyup space sleep 0.5 key space"
+                                                         << 1;
     }
 
     void heldFromBeforeTheFocus()
     {
-        QFETCH(QString, key);
+        QFETCH(QString, keys);
+        QFETCH(int, clicks);
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server's keyboard: tst_keys_x.sh runs it on a virtual display");
         if (!Program) {
@@ -234,7 +241,7 @@ private slots:
         auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
         const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
         QProcess Keys;
-        Keys.start(QStringLiteral("xdotool"), {"keydown", key, "sleep", "3", "keyup", key});
+        Keys.start(QStringLiteral("xdotool"), keys.split(u' '));
         QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
         // Past the keyboard's delay before it repeats.
         QTest::qWait(1000);
@@ -245,7 +252,7 @@ private slots:
         QVERIFY(Keys.waitForFinished(10000));
         QTest::qWait(500);
         disconnect(Counting);
-        QCOMPARE(Clicks, 0);
+        QCOMPARE(Clicks, clicks);
     }
 };
 

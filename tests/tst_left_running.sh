@@ -8,12 +8,17 @@
 set -euo pipefail
 mark=EXPENDTIME_TEST_PROCESSES=$1
 
-# The processes whose environment holds the mark.
+# The processes whose environment holds the mark, under this root: a
+# suite in another root (a fresh Debian root of CI's, whose /proc is this
+# machine's) has the same build folder's name, and its processes are not
+# these tests'.
+own_root=$(stat -L -c '%d %i' /)
 marked_processes() {
-    local file
+    local file pid
     for file in $(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null); do
-        file=${file#/proc/}
-        echo "${file%/environ}"
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        [ "$(stat -L -c '%d %i' "/proc/$pid/root/" 2>/dev/null)" = "$own_root" ] && echo "$pid"
     done
 }
 

@@ -1,7 +1,9 @@
 #include "unitAppMain.h"
 
+#include "Disturbance.h"
 #include "ErrorBoxes.h"
 #include "TestMain.h"
+#include "TextInk.h"
 #include "Widgets.h"
 #include "vcl/qt/QtStdCtrls.h"
 
@@ -52,28 +54,6 @@ class TestMainWindow : public QObject {
     {
         QApplication::setActiveWindow(Window());
         QVERIFY(QTest::qWaitForWindowActive(Window()));
-    }
-
-    // The pixels a button's caption changes, against the button drawn
-    // without one; transparent elsewhere, a null image where it draws none.
-    static QImage CaptionPixels(QPushButton* Button, const QString& Caption)
-    {
-        const QString Before = Button->text();
-        Button->setText(Caption);
-        const QImage With = Button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        Button->setText(QString());
-        const QImage Without = Button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        Button->setText(Before);
-        QImage Pixels(With.size(), QImage::Format_ARGB32);
-        Pixels.fill(Qt::transparent);
-        bool Any = false;
-        for (int Y = 0; Y < With.height(); ++Y)
-            for (int X = 0; X < With.width(); ++X)
-                if (With.pixel(X, Y) != Without.pixel(X, Y)) {
-                    Pixels.setPixel(X, Y, With.pixel(X, Y));
-                    Any = true;
-                }
-        return Any ? Pixels : QImage();
     }
 
     double SecondsShownBy(const char* LabelName) const
@@ -165,6 +145,7 @@ private slots:
         if (auto* Text = qobject_cast<QLabel*>(Control)) {
             QVERIFY(Text->width() >= Metrics.horizontalAdvance(Text->text()));
             QVERIFY(Text->height() >= Metrics.height());
+            QCOMPARE(LabelLettersWithoutInk(Text), QString());
             return;
         }
 
@@ -186,19 +167,30 @@ private slots:
             QVERIFY2(Shown.endsWith(QChar(0x2026)) && Caption.startsWith(Shown.chopped(1)), qPrintable(Shown));
         }
         // What it draws is what Qt's own button draws for that text, which
-        // fits: the same letters in the same places.
-        QPushButton Reference(Shown);
-        Reference.setFont(Pressable->font());
-        Reference.resize(Pressable->size());
-        // Drawn as the reference is, without the focus, which a style may
-        // show in the caption's colour.
-        const bool Focused = Pressable->hasFocus();
-        Pressable->clearFocus();
-        const QImage Drawn = CaptionPixels(Pressable, Caption);
-        if (Focused)
-            Pressable->setFocus();
-        QVERIFY(!Drawn.isNull());
-        QVERIFY2(Drawn == CaptionPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        // fits: the same letters in the same places. The reference stands
+        // in the same window, hidden, so that it is drawn as active or not
+        // as the button is, and under the pointer where the button is: on
+        // a desktop the pointer may rest on the window as it opens, and a
+        // style draws a button under it in other colours.
+        // Held so with the pointer away from the button and resting on it.
+        for (const bool Pointed : {false, true}) {
+            QTest::mouseMove(Window(), Pointed ? Pressable->geometry().center() : QPoint(1, Window()->height() - 2));
+            QCOMPARE(Pressable->underMouse(), Pointed);
+            QPushButton Reference(Shown, Window());
+            Reference.hide();
+            Reference.setFont(Pressable->font());
+            Reference.resize(Pressable->size());
+            Reference.setAttribute(Qt::WA_UnderMouse, Pressable->underMouse());
+            // Drawn as the reference is, without the focus, which a style
+            // may show in the caption's colour.
+            const bool Focused = Pressable->hasFocus();
+            Pressable->clearFocus();
+            const QImage Drawn = TextPixels(Pressable, Caption);
+            if (Focused)
+                Pressable->setFocus();
+            QVERIFY(!Drawn.isNull());
+            QVERIFY2(Drawn == TextPixels(&Reference, Shown), qPrintable(Shown + " in " + Face));
+        }
     }
 
     void eachButtonWritesOnlyItsOwnLabel_data()
@@ -228,11 +220,17 @@ private slots:
 
     void measurementsReadRight()
     {
-        for (const char* Name : {"Button1", "Button2", "Button3"})
+        // The calibration timed the same one-second sleep. A busy machine
+        // may keep the woken thread waiting for a processor, which the
+        // reading takes in and the sleep did not.
+        const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        const double Waited = static_cast<double>(ProcessorWaitNanoseconds() - WaitBefore) / 1e9;
+        for (const char* Name : {"Button2", "Button3"})
             QTest::mouseClick(Button(Name), Qt::LeftButton);
-        // The calibration timed the same one-second sleep.
         const double Slept = SecondsShownBy("Label1");
-        QVERIFY2(Slept > 0.95 && Slept < 1.05, qPrintable(Label("Label1")->text()));
+        QVERIFY2(Slept > 0.95 && Slept - Waited < 1.05,
+                 qPrintable(Label("Label1")->text() + QStringLiteral(", %1 s of it waiting for a processor").arg(Waited)));
         QVERIFY(SecondsShownBy("Label2") > 0);
         QVERIFY(SecondsShownBy("Label3") > 0);
     }
@@ -246,6 +244,7 @@ private slots:
         QVERIFY(Control->width() >= Control->fontMetrics().horizontalAdvance(Control->text()));
         QVERIFY(Control->height() >= Control->fontMetrics().height());
         QCOMPARE(Form->Label1->Width(), Control->width());
+        QCOMPARE(LabelLettersWithoutInk(Control), QString());
     }
 
     void tabWalksTheButtons()

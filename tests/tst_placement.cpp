@@ -50,6 +50,21 @@ int main()
             return Scale == Row.Scale ? std::string() : Text("%d, expected %d", Scale, Row.Scale);
         });
 
+    // The window is 430 x 205 at 1x; on a small monitor, or at a density
+    // no screen has, the factor steps down to the largest that fits.
+    struct FitRow {
+        int Scale, Length, AreaLength;
+        int Fitting;
+    };
+    const FitRow Fits[] = {{3, 430, 1920, 3}, {3, 430, 1290, 3}, {3, 430, 1289, 2}, {3, 430, 1280, 2},
+                           {104, 430, 1024, 2}, {22369621, 205, 768, 3}, {2, 430, 320, 1}, {2, 430, 0, 1},
+                           {2, 430, -1, 1},  {1, 430, 320, 1},   {5, 0, 100, 5}};
+    for (const FitRow& Row : Fits)
+        Case(Text("factor up to %d for %d pixels in %d", Row.Scale, Row.Length, Row.AreaLength), [&Row] {
+            const int Scale = ScaleThatFits(Row.Scale, Row.Length, Row.AreaLength);
+            return Scale == Row.Fitting ? std::string() : Text("%d, expected %d", Scale, Row.Fitting);
+        });
+
     Case("a length scaled past what an int holds is an invalid value", [] {
         try {
             ScaledLength(INT_MAX / 2 + 1, 2);

@@ -11,7 +11,9 @@
 # display are taken; closed standard descriptors change nothing; what
 # the toolkit writes during a good start reaches standard error; resource
 # limits and X screens it cannot draw on are said in one line, status 1;
-# and Qt's scaling variables, set by the user, win.
+# Qt's scaling variables, set by the user, win, and one Qt cannot draw at
+# is said in one line, status 1; and the window is never scaled past what
+# the screen holds, whatever the density.
 set -euo pipefail
 source "$(dirname "$0")/support/environment.sh"
 program=$1
@@ -121,6 +123,14 @@ ulimit -n 5|Cannot start: the open-file limit (ulimit -n) is 5 and 3 files are o
 ulimit -n 31|Cannot start: the open-file limit (ulimit -n) is 31 and 3 files are open: 28 more
 ulimit -n 40; for fd in $(seq 3 37); do eval "exec $fd</dev/null"; done|Cannot start: the open-file limit (ulimit -n) is 40 and 38 files are open: 2 more
 ROWS
+    # The least address space it says it needs is enough for the window,
+    # a thread of the layer's own (the fonts' head start) included.
+    bash -c 'ulimit -v 262144; exec "$0"' "$program" &
+    pid=$!
+    window=$(wait_for_window Form1) || { kill "$pid"; fail "under 'ulimit -v 262144' the window did not open"; }
+    click_control "$window" Button4
+    expect_exit_status "$pid" 0 || exit 1
+    echo "PASS: under 'ulimit -v 262144', the least it says it needs, the window opens and Close ends it with status 0"
     # A thread Qt starts only once the window is being made (the bus
     # connection's, for readers) and cannot: Qt would wait for it for good.
     # The process limit holds only for a user other than root, and counts
@@ -137,6 +147,20 @@ ROWS
         [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: Qt could not start a thread (Resource temporarily unavailable)." ] ||
             fail "with threads limited to two: status $status, and it said: $errors"
         echo "PASS: a thread that cannot start as the window is made ends with status 1 and says: $errors"
+        # Room for the threads the window needs (the program's own, the
+        # X server's watch, Qt's event reader and its bus connection), and
+        # none for the layer's thread for the fonts, which costs only the
+        # fonts' head start.
+        runtime=$(mktemp -d)
+        chown 65534:65534 "$runtime"
+        XDG_RUNTIME_DIR=$runtime bash -c 'ulimit -u 4; exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0"' \
+            "$program" &
+        pid=$!
+        window=$(wait_for_window Form1) || { kill "$pid"; fail "with threads limited to four, the window did not open"; }
+        click_control "$window" Button4
+        expect_exit_status "$pid" 0 || exit 1
+        rm -rf "$runtime"
+        echo "PASS: with no thread for the fonts' head start, the window opens and Close ends it with status 0"
     else
         echo "SKIP: a thread that cannot start as the window is made (needs root and a user with no processes)"
     fi
@@ -191,7 +215,8 @@ done
 # resetting, which would drop the setting, once xrdb has left. Qt's own
 # scaling variables, as the user sets them, win over the program's whole
 # factor: switched off, nothing is scaled; a font density of the user's
-# is Qt's to scale by, by halves too.
+# is Qt's to scale by, by halves too. Where three times the window would
+# not fit on the screen (1024 x 768), nor any density past it, twice does.
 # "dots per inch|variables|width x height", "~" before it for about.
 start_window_manager
 
@@ -238,13 +263,37 @@ done <<'ROWS'
 192|QT_ENABLE_HIGHDPI_SCALING=0|430x205
 192|QT_FONT_DPI=96|430x205
 96|QT_FONT_DPI=144|~645x308
+288||860x410
+10000||860x410
+100000||860x410
+2147483647||860x410
+ROWS
+echo "Xft.dpi: 96" | xrdb -nocpp -merge
+
+# Qt's scaling variables at what no screen can be drawn at, under the
+# window manager: one line naming the variable, status 1, never a crash
+# (a negative factor), a silent run (0) or a window off the screen.
+# "variable|what it says after 'Cannot open a window: '"
+while IFS='|' read -r variable said; do
+    status=0
+    errors=$(env "$variable" timeout 20 "$program" 2>&1 >/dev/null) || status=$?
+    [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: $said" ] ||
+        fail "with $variable: status $status, and it said: $errors"
+    echo "PASS: with $variable it ends with status 1 and says: $errors"
+done <<'ROWS'
+QT_SCALE_FACTOR=-2|QT_SCALE_FACTOR is "-2", not a number above 0.
+QT_SCALE_FACTOR=0|QT_SCALE_FACTOR is "0", not a number above 0.
+QT_SCALE_FACTOR=1e9|Qt's scaling (QT_SCALE_FACTOR=1e9) makes the window 430000000000 x 205000000000 pixels, larger than the screen's work area.
+QT_FONT_DPI=10000|Qt's scaling (QT_FONT_DPI=10000) makes the window 44792 x 21354 pixels, larger than the screen's work area.
 ROWS
 
 # X screens Qt cannot draw on, where the window would stay black: said
-# in one line, status 1; a 16-bit TrueColor screen is drawn on.
-# "screen|what it says after the name, or nothing where it opens".
+# in one line, status 1; a 16-bit TrueColor screen is drawn on. Xvfb's -cc
+# gives the root window the visual class of that number (4 TrueColor, 5
+# DirectColor).
+# "screen and Xvfb's options|what it says after the name, or nothing where it opens".
 while IFS='|' read -r screen said; do
-    start_virtual_display "$screen"
+    start_virtual_display $screen
     status=0
     if [ -n "$said" ]; then
         errors=$(timeout 20 "$program" 2>&1 >/dev/null) || status=$?
@@ -261,5 +310,7 @@ while IFS='|' read -r screen said; do
     fi
 done <<'ROWS'
 1024x768x8|Cannot open a window: the X screen's colour is 8-bit PseudoColor; the window needs TrueColor of 15 bits or more.
+1024x768x8 -cc 4|Cannot open a window: the X screen's colour is 8-bit TrueColor; the window needs TrueColor of 15 bits or more.
+1024x768x24 -cc 5|Cannot open a window: the X screen's colour is 24-bit DirectColor; the window needs TrueColor of 15 bits or more.
 1024x768x16|
 ROWS

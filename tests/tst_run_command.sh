@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's run command where there is no display, with the program
+# The run command (scripts/run.sh) where there is no display, with the program
 # built already: it shows the program on a virtual display, clicks its
 # three measurements, saves a picture of them and ends with status 0; it
 # installs and builds nothing; and it fails, saying so, when the program

@@ -15,11 +15,20 @@ source "$here/support/reader_session.sh"
 require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" dbus-run-session:dbus-daemon python3:python3 \
     /usr/libexec/at-spi-bus-launcher:at-spi2-core /usr/lib/python3/dist-packages/pyatspi:python3-pyatspi \
     orca:orca speech-dispatcher:speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng:speech-dispatcher-espeak-ng
+# Orca allows one copy per user on the whole machine, so the test runs it
+# in a process namespace of its own.
+if ! unshare --map-current-user --pid --mount-proc --kill-child true 2>/dev/null; then
+    why="this system does not let $(id -un) make a user and process namespace (unshare --map-current-user --pid)"
+    [ -n "${CI:-}" ] && { echo "FAIL: $why, for Orca's own; CI is set, so that fails the test"; exit 1; }
+    echo "SKIP: $why, for Orca's own"
+    exit 77
+fi
 run_in_reader_session "$0" "$@"
 start_virtual_display
 start_window_manager
 use_reader_runtime
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# No switch forces Qt's bridge on: it comes on as in a user's session,
+# when Orca says a screen reader runs.
 
 # Speech that goes nowhere: espeak-ng through libao, whose null driver
 # plays nothing. The server is the test's own, on the socket the readers'

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -82,6 +81,26 @@ const std::vector<TScreenCase> Cases = {
      Close1x,
      {144, 15},
      1},
+    // Three times the window does not fit on the screen: twice does.
+    {"288 dpi on a small screen",
+     {{{0, 0, 1280, 720}, 288}},
+     {},
+     {210, 155, 860, 410},
+     22,
+     {636, 270, 150, 50},
+     {288, 30},
+     1},
+    // Densities no screen has: the largest factor the screen holds.
+    {"10000 dpi", {{{0, 0, 1024, 768}, 10000}}, {}, {82, 179, 860, 410}, 22, {636, 270, 150, 50}, {288, 30}, 1},
+    {"100000 dpi", {{{0, 0, 1024, 768}, 100000}}, {}, {82, 179, 860, 410}, 22, {636, 270, 150, 50}, {288, 30}, 1},
+    {"2147483647 dpi",
+     {{{0, 0, 1920, 1080}, 2147483647}},
+     {},
+     {100, 130, 1720, 820},
+     44,
+     {1272, 540, 300, 100},
+     {576, 60},
+     1},
     // Qt's own variables win: Qt scales, in its own units.
     {"192 dpi, Qt's scaling asked for",
      {{{0, 0, 1920, 1080}, 192}},
@@ -108,6 +127,42 @@ const std::vector<TScreenCase> Cases = {
      Close1x,
      {144, 15},
      2},
+};
+
+// Qt's scaling variables set to what no screen can be drawn at: one line
+// naming the variable, status 1, before any window.
+struct TRefusedCase {
+    const char* Name;
+    QByteArray Setting;
+    const char* Said;
+};
+
+const std::vector<TRefusedCase> Refused = {
+    {"factor 0", "QT_SCALE_FACTOR=0", "QT_SCALE_FACTOR is \"0\", not a number above 0."},
+    {"negative factor", "QT_SCALE_FACTOR=-2", "QT_SCALE_FACTOR is \"-2\", not a number above 0."},
+    {"factor not a number", "QT_SCALE_FACTOR=big", "QT_SCALE_FACTOR is \"big\", not a number above 0."},
+    {"infinite factor", "QT_SCALE_FACTOR=inf", "QT_SCALE_FACTOR is \"inf\", not a number above 0."},
+    {"factor no screen holds", "QT_SCALE_FACTOR=1e9",
+     "Qt's scaling (QT_SCALE_FACTOR=1e9) makes the window 430000000000 x 205000000000 pixels, larger than the "
+     "screen's work area."},
+    {"factor larger than the screen", "QT_SCALE_FACTOR=3",
+     "Qt's scaling (QT_SCALE_FACTOR=3) makes the window 1290 x 615 pixels, larger than the screen's work area."},
+    {"factor too small to draw", "QT_SCALE_FACTOR=1e-5",
+     "Qt's scaling (QT_SCALE_FACTOR=1e-5) makes the window 0.0043 x 0.0021 pixels, smaller than a pixel."},
+    {"screen factor 0", "QT_SCREEN_SCALE_FACTORS=0",
+     "QT_SCREEN_SCALE_FACTORS is \"0\", not numbers above 0 (one a screen, each FACTOR or SCREEN=FACTOR, "
+     "separated by \";\")."},
+    {"named screen's factor negative", "QT_SCREEN_SCALE_FACTORS=monitor1=-2",
+     "QT_SCREEN_SCALE_FACTORS is \"monitor1=-2\", not numbers above 0 (one a screen, each FACTOR or "
+     "SCREEN=FACTOR, separated by \";\")."},
+    {"screen factor no screen holds", "QT_SCREEN_SCALE_FACTORS=1e9",
+     "Qt's scaling (QT_SCREEN_SCALE_FACTORS=1e9) makes the window 430000000000 x 205000000000 pixels, larger than "
+     "the screen's work area."},
+    {"font density 0", "QT_FONT_DPI=0", "QT_FONT_DPI is \"0\", not a whole number above 0."},
+    {"font density negative", "QT_FONT_DPI=-2", "QT_FONT_DPI is \"-2\", not a whole number above 0."},
+    {"font density not a number", "QT_FONT_DPI=high", "QT_FONT_DPI is \"high\", not a whole number above 0."},
+    {"font density no screen holds", "QT_FONT_DPI=10000",
+     "Qt's scaling (QT_FONT_DPI=10000) makes the window 44792 x 21354 pixels, larger than the screen's work area."},
 };
 
 QByteArray ScreenConfiguration(const std::vector<TMonitor>& Monitors)
@@ -153,45 +208,55 @@ class TestScreens : public QObject {
     QTemporaryDir Folder;
     std::map<QString, std::unique_ptr<QProcess>> Runs;
 
+    // The row's process, on its screen, with its settings.
+    void Start(const QString& Name, const std::vector<TMonitor>& Monitors, const QByteArrayList& Settings)
+    {
+        const QString File = Folder.filePath(QStringLiteral("screen%1.json").arg(Runs.size()));
+        QFile Configuration(File);
+        QVERIFY(Configuration.open(QIODevice::WriteOnly));
+        Configuration.write(ScreenConfiguration(Monitors));
+        Configuration.close();
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
+            Environment.remove(Name);
+        Environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + File);
+        // A runtime folder, so that Qt has nothing to say of its own.
+        Environment.insert("XDG_RUNTIME_DIR", Folder.path());
+        for (const QByteArray& Setting : Settings)
+            Environment.insert(QString(Setting.left(Setting.indexOf('='))),
+                               QString(Setting.mid(Setting.indexOf('=') + 1)));
+        auto Run = std::make_unique<QProcess>();
+        Run->setProcessEnvironment(Environment);
+        Run->start(QCoreApplication::applicationFilePath(), {"--report-window"});
+        Runs[Name] = std::move(Run);
+    }
+
+    template <class TRow>
+    static void RowsOf(const std::vector<TRow>& Table)
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t Row = 0; Row < Table.size(); ++Row)
+            QTest::newRow(Table[Row].Name) << int(Row);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(Folder.isValid());
-        int Index = 0;
-        for (const TScreenCase& Case : Cases) {
-            const QString File = Folder.filePath(QStringLiteral("screen%1.json").arg(++Index));
-            QFile Configuration(File);
-            QVERIFY(Configuration.open(QIODevice::WriteOnly));
-            Configuration.write(ScreenConfiguration(Case.Monitors));
-            Configuration.close();
-            QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-            for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                                     "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
-                Environment.remove(Name);
-            Environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + File);
-            for (const QByteArray& Setting : Case.Environment)
-                Environment.insert(QString(Setting.left(Setting.indexOf('='))),
-                                   QString(Setting.mid(Setting.indexOf('=') + 1)));
-            auto Run = std::make_unique<QProcess>();
-            Run->setProcessEnvironment(Environment);
-            Run->start(QCoreApplication::applicationFilePath(), {"--report-window"});
-            Runs[Case.Name] = std::move(Run);
-        }
+        for (const TScreenCase& Case : Cases)
+            Start(Case.Name, Case.Monitors, Case.Environment);
+        for (const TRefusedCase& Case : Refused)
+            Start(Case.Name, {{{0, 0, 1024, 768}, 96}}, {Case.Setting});
     }
 
-    void windowOnScreen_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const TScreenCase& Case : Cases)
-            QTest::newRow(Case.Name) << QString(Case.Name);
-    }
+    void windowOnScreen_data() { RowsOf(Cases); }
 
     void windowOnScreen()
     {
-        QFETCH(QString, name);
-        const TScreenCase& Case =
-            *std::find_if(Cases.begin(), Cases.end(), [&](const TScreenCase& C) { return name == C.Name; });
-        QProcess& Run = *Runs.at(name);
+        QFETCH(int, row);
+        const TScreenCase& Case = Cases[std::size_t(row)];
+        QProcess& Run = *Runs.at(Case.Name);
         QVERIFY(Run.waitForFinished(60000));
         const QString Errors = Run.readAllStandardError();
         QVERIFY2(Run.exitStatus() == QProcess::NormalExit && Run.exitCode() == 0, qPrintable(Errors));
@@ -205,6 +270,22 @@ private slots:
         QCOMPARE(QRect(N[5], N[6], N[7], N[8]), Case.CloseButton);
         QCOMPARE(QPoint(N[9], N[10]), Case.FirstLabel);
         QCOMPARE(Seen[11].toDouble(), Case.DevicePixelRatio);
+    }
+
+    void scalingRefused_data() { RowsOf(Refused); }
+
+    void scalingRefused()
+    {
+        QFETCH(int, row);
+        const TRefusedCase& Case = Refused[std::size_t(row)];
+        QProcess& Run = *Runs.at(Case.Name);
+        QVERIFY(Run.waitForFinished(60000));
+        const QString Errors = Run.readAllStandardError();
+        QVERIFY2(Run.exitStatus() == QProcess::NormalExit && Run.exitCode() == 1,
+                 qPrintable(QStringLiteral("status %1, it said: %2").arg(Run.exitCode()).arg(Errors)));
+        QCOMPARE(Errors, QStringLiteral("%1: Cannot open a window: %2\n")
+                             .arg(QCoreApplication::applicationFilePath(), QString::fromUtf8(Case.Said)));
+        QVERIFY(Run.readAllStandardOutput().isEmpty());
     }
 };
 

@@ -66,7 +66,7 @@ while True:
     time.sleep(60)
 PYTHON
 panel=$!
-trap 'kill "$panel" 2>/dev/null || true; stop_virtual_display' EXIT
+trap 'status=$?; kill "$panel" 2>/dev/null || true; keep_logs_of_failure "$status"; stop_virtual_display' EXIT
 for _ in $(seq 50); do
     [ "$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4)" = "0, 40, 2048, 728" ] && break
     sleep 0.1

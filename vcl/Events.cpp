@@ -1,20 +1,22 @@
 #include "vcl/Events.h"
 
 #include <cstdio>
-
-void (*ApplicationHandleException)(Exception& E) = nullptr;
-bool (*ApplicationTerminated)() = nullptr;
+#include <optional>
 
 namespace {
+
+// Answered by the application object (Forms.cpp, above this file), which
+// installs them as it is made and removes them as it goes.
+std::optional<TApplicationHooks> Installed;
 
 void HandleEscaped(Exception& E)
 {
     // The handling may fail in turn (an error box that cannot be opened):
     // then the message goes to standard error, and nothing passes into the
     // window system's dispatch.
-    if (ApplicationHandleException) {
+    if (Installed) {
         try {
-            ApplicationHandleException(E);
+            Installed->HandleException(E);
             return;
         } catch (...) {
         }
@@ -26,7 +28,7 @@ void HandleEscaped(Exception& E)
 template <class THandler>
 void RunGuarded(const THandler& Handler)
 {
-    if (ApplicationTerminated && ApplicationTerminated())
+    if (Installed && Installed->Terminated())
         return;
     try {
         Handler();
@@ -42,6 +44,12 @@ void RunGuarded(const THandler& Handler)
 }
 
 }  // namespace
+
+void InstallApplicationHooks(const TApplicationHooks& Hooks) { Installed = Hooks; }
+
+void RemoveApplicationHooks() { Installed.reset(); }
+
+const TApplicationHooks* ApplicationHooks() { return Installed ? &*Installed : nullptr; }
 
 void DispatchEvent(const TNotifyEvent& Event, TObject* Sender)
 {

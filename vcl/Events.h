@@ -12,20 +12,29 @@
 // with the form it belongs to. Sender is the object that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Where an exception that escaped an event handler goes: the application
-// object installs its handling here, so that nothing a handler throws
-// passes into the window system's event dispatch.
-extern void (*ApplicationHandleException)(Exception& E);
-
-// Whether the application has ended its run: the window system's input
-// still queued by then belongs to windows that are gone, so no handler
-// runs for it.
-extern bool (*ApplicationTerminated)();
+// What the application object answers the class files below it, which
+// cannot name it: it installs these as one while it exists (Forms.cpp).
+struct TApplicationHooks {
+    // Where an exception that escaped an event handler goes, so that
+    // nothing a handler throws passes into the window system's dispatch.
+    void (*HandleException)(Exception& E);
+    // Whether the application has ended its run: the window system's
+    // input still queued by then belongs to windows that are gone, so no
+    // handler runs for it.
+    bool (*Terminated)();
+    // Whether the window system is open, so that a window may be made
+    // (Peers.cpp).
+    bool (*Initialized)();
+};
+void InstallApplicationHooks(const TApplicationHooks& Hooks);
+void RemoveApplicationHooks();
+// The hooks installed, or nullptr while no application object exists.
+const TApplicationHooks* ApplicationHooks();
 
 // Runs a handler on behalf of the window system, unless the application
-// has ended its run. An Exception reaches the handling above as it is, a
-// standard exception with its what(), anything else as an Exception with
-// an empty message.
+// has ended its run. An Exception reaches the application's handling as
+// it is, a standard exception with its what(), anything else as an
+// Exception with an empty message.
 void DispatchEvent(const TNotifyEvent& Event, TObject* Sender);
 
 class TPeerEvent;

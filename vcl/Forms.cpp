@@ -80,9 +80,16 @@ bool ApplicationRunEnded() { return Application && Application->Terminated(); }
 
 }  // namespace
 
+// The application's peer is the one that knows whether the window system
+// is open.
+bool ApplicationInitialized() { return Application && Application->FPeer->Initialized(); }
+
 TForm::TForm(TComponent* AOwner) : TControl(AOwner, NewFormPeer(), false)
 {
-    FScale = ::LayoutScale(FormPeer().PrimaryMonitorDensity());
+    // Bounded at once as for a window of one pixel, so that no length read
+    // before the form's own size can overflow at an absurd density.
+    const TPeerRect Area = FormPeer().PrimaryMonitorArea();
+    FScale = ScaleThatFits(::LayoutScale(FormPeer().PrimaryMonitorDensity()), 1, std::max(Area.Width, Area.Height));
     FormPeer().OnClosed = GuardedEvent([this] { WindowClosed(); });
 }
 
@@ -124,6 +131,10 @@ bool TForm::ReadProperty(const AnsiString& PropertyName, const TPropertyValue& V
     if (PropertyName == "Color") {
         FColor = Named(Value.AsIdentifier(), ColorNames);
         ApplyAppearance();
+    } else if (PropertyName == "Width" || PropertyName == "Height") {
+        const TPeerRect Area = FormPeer().PrimaryMonitorArea();
+        FitScale(Value.AsInteger(), PropertyName == "Width" ? Area.Width : Area.Height);
+        return TControl::ReadProperty(PropertyName, Value);
     } else if (PropertyName == "Position") {
         FPosition = Named(Value.AsIdentifier(), PositionNames);
     } else if (PropertyName == "Scaled") {
@@ -157,10 +168,26 @@ bool TForm::ReadFontProperty(const AnsiString& PropertyName, const TPropertyValu
             TFont Font = FFont;
             Read(Font, Value, FScale);
             FFont = Font;
+            FFontHeightRead = FFontHeightRead || PropertyName == "Font.Height";
             return true;
         }
     }
     return false;
+}
+
+// The form's own properties come before its controls in a description,
+// so only they can have been read at the larger factor.
+void TForm::FitScale(int Length, int AreaLength)
+{
+    const int Fitting = ScaleThatFits(FScale, Length, AreaLength);
+    if (Fitting == FScale)
+        return;
+    const auto Rescaled = [&](int Scaled) { return Scaled / FScale * Fitting; };
+    if (FFontHeightRead)
+        FFont.Height = Rescaled(FFont.Height);
+    SetBounds(Rescaled(Left()), Rescaled(Top()), Rescaled(Width()), Rescaled(Height()));
+    FScale = Fitting;
+    ApplyAppearance();
 }
 
 TNotifyEvent* TForm::FindEvent(const AnsiString& EventName)
@@ -175,6 +202,7 @@ void TForm::Loaded()
     for (TControl* Control : ControlsInTabOrder())
         Chain.push_back(&Control->Peer());
     FormPeer().SetTabChain(Chain);
+    FormPeer().Loaded();
 }
 
 void TForm::DoCreate() { DispatchEvent(OnCreate, this); }
@@ -223,8 +251,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         std::abort();
     }
     Application = this;
-    ApplicationHandleException = HandleApplicationException;
-    ApplicationTerminated = ApplicationRunEnded;
+    InstallApplicationHooks({HandleApplicationException, ApplicationRunEnded, ApplicationInitialized});
 }
 
 TApplication::~TApplication()
@@ -232,8 +259,7 @@ TApplication::~TApplication()
     // The forms' windows must go while the window system is still there.
     DestroyComponents();
     FPeer.reset();
-    ApplicationHandleException = nullptr;
-    ApplicationTerminated = nullptr;
+    RemoveApplicationHooks();
     Application = nullptr;
 }
 
@@ -289,24 +315,3 @@ void TApplication::FormDestroyed(TForm& Form)
     if (FMainForm == &Form)
         FMainForm = nullptr;
 }
-
-// The application's peer is the one that knows whether the window system
-// is open; a form made before, or after the application is gone, would
-// reach a toolkit that is not there (Qt aborts the process).
-bool ApplicationInitialized() { return Application && Application->FPeer->Initialized(); }
-
-namespace {
-
-template <class TPeer>
-std::unique_ptr<TPeer> NewPeer(std::unique_ptr<TPeer> (*BackendNew)())
-{
-    if (!ApplicationInitialized())
-        throw Exception("Windows cannot be created before the application is initialized");
-    return BackendNew();
-}
-
-}  // namespace
-
-std::unique_ptr<TFormPeer> NewFormPeer() { return NewPeer(Backend::NewFormPeer); }
-std::unique_ptr<TLabelPeer> NewLabelPeer() { return NewPeer(Backend::NewLabelPeer); }
-std::unique_ptr<TButtonPeer> NewButtonPeer() { return NewPeer(Backend::NewButtonPeer); }

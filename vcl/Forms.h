@@ -15,7 +15,8 @@ class TFormPeer;
 // A top-level window. Its Left, Top, Width and Height are its outer
 // rectangle on the desktop, frame included. Its description is in pixels
 // of 96 per inch, read at the whole scale the primary monitor's density
-// calls for (LayoutScale): 1 up to 144 pixels per inch, 2 at 192.
+// calls for (LayoutScale): 1 up to 144 pixels per inch, 2 at 192; a
+// smaller one where the window would not fit on the monitor's work area.
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -41,6 +42,7 @@ public:
 private:
     TFormPeer& FormPeer();
     const TFormPeer& FormPeer() const;
+    void FitScale(int Length, int AreaLength);
     bool ReadFontProperty(const AnsiString& PropertyName, const TPropertyValue& Value);
     void ApplyAppearance();
     std::vector<TControl*> ControlsInTabOrder();
@@ -51,6 +53,7 @@ private:
     TColor FColor = TColor::clBtnFace;
     TFont FFont;
     int FScale = 1;
+    bool FFontHeightRead = false;
     bool FPlaced = false;
 };
 
@@ -126,7 +129,8 @@ public:
 
 private:
     friend class TForm;
-    // The class files' check before they make a window.
+    // The application's answer, among its hooks, to whether a window may
+    // be made.
     friend bool ApplicationInitialized();
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);

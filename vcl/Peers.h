@@ -58,6 +58,11 @@ public:
     virtual void SetAppearance(TColor Color, const TFont& Font) = 0;
     // The keyboard's way through the window's controls, first to last.
     virtual void SetTabChain(const std::vector<TControlPeer*>& Chain) = 0;
+    // The form's description has been read, and its OnCreate has not yet
+    // run: what the window's first show needs of the window system, and
+    // not of the program, may be made ready from here on, beside the
+    // program's own work.
+    virtual void Loaded() = 0;
     virtual void Show() = 0;
     virtual void Close() = 0;
     virtual bool Visible() const = 0;

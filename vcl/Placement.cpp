@@ -18,6 +18,13 @@ TPeerRect CentredOn(const TPeerRect& Area, int Width, int Height)
 
 int LayoutScale(int ScreenPixelsPerInch) { return std::max(1, ScreenPixelsPerInch / 96); }
 
+int ScaleThatFits(int Scale, int Length, int AreaLength)
+{
+    if (Length <= 0)
+        return std::max(1, Scale);
+    return std::max(1, std::min(Scale, AreaLength / Length));
+}
+
 int ScaledLength(int Length, int Scale)
 {
     const long long Scaled = static_cast<long long>(Length) * Scale;

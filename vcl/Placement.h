@@ -17,6 +17,11 @@ TPeerRect CentredOn(const TPeerRect& Area, int Width, int Height);
 // size closest from below: 2 at 192, 3 at 288.
 int LayoutScale(int ScreenPixelsPerInch);
 
+// The largest whole factor up to Scale at which a length of the layout
+// still fits in AreaLength, the work area's extent along it; at least 1,
+// since a window larger than its screen at 1x keeps its title bar on it.
+int ScaleThatFits(int Scale, int Length, int AreaLength);
+
 // A length of the layout at Scale; EReadError ("Invalid property value")
 // where it does not fit.
 int ScaledLength(int Length, int Scale);

@@ -18,7 +18,8 @@ DEMONSTRATION_TOOLS=(openbox:openbox xdotool:xdotool xwininfo:x11-utils import:i
 # first in the EXIT trap, then what the caller had there. A signal with no
 # trap of the caller's ends the script through its EXIT trap, taking the
 # servers with it; a caller's own trap for it stays. A caller that sets
-# its EXIT trap later calls stop_virtual_display in it itself.
+# its EXIT trap later calls keep_logs_of_failure and stop_virtual_display
+# in it itself.
 own_exit_trap() {
     [ -z "${VIRTUAL_DISPLAY_TRAPPED:-}" ] || return 0
     VIRTUAL_DISPLAY_TRAPPED=yes
@@ -27,7 +28,7 @@ own_exit_trap() {
     # trap -p prints "trap -- 'command' EXIT", quoted for the shell.
     eval "set -- $previous"
     # shellcheck disable=SC2064 # what the caller had is taken now
-    trap "stop_virtual_display${3:+; $3}" EXIT
+    trap "keep_logs_of_failure \$?; stop_virtual_display${3:+; $3}" EXIT
     local signal status
     for signal in HUP:129 INT:130 TERM:143; do
         status=${signal#*:}
@@ -44,7 +45,8 @@ start_server() {
     SERVER_PID=$!
 }
 
-# Starts Xvfb on a display number it picks free itself, waits until it
+# Starts Xvfb, with the screen given (WIDTHxHEIGHTxDEPTH) and any Xvfb
+# options after it, on a display number it picks free itself, waits until it
 # accepts a connection, and exports DISPLAY. A display this script started
 # before is stopped first, so that starting again replaces it instead of
 # losing it. A failed start is shown and tried once more on a fresh
@@ -53,6 +55,7 @@ start_virtual_display() {
     own_exit_trap
     stop_virtual_display
     VIRTUAL_DISPLAY_SCREEN=${1:-1024x768x24}
+    VIRTUAL_DISPLAY_OPTIONS=("${@:2}")
     start_x_server && return 0
     echo "Trying once more on a fresh display." >&2
     stop_virtual_display
@@ -61,7 +64,7 @@ start_virtual_display() {
 
 start_x_server() {
     VIRTUAL_DISPLAY_DIR=$(mktemp -d)
-    start_server Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" -nolisten tcp \
+    start_server Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" "${VIRTUAL_DISPLAY_OPTIONS[@]}" -nolisten tcp \
         3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1
     VIRTUAL_DISPLAY_PID=$SERVER_PID
     local _
@@ -113,6 +116,23 @@ start_openbox() {
     echo "openbox did not start:" >&2
     cat "$VIRTUAL_DISPLAY_DIR/openbox.log" >&2
     return 1
+}
+
+# A failing run's logs, the servers' and those the script wrote into the
+# display's folder: with EXPENDTIME_KEEP_LOGS naming a folder (the tests'
+# entries name one in the build folder), they are copied there, into a
+# folder named for the script that replaces its last failure's, before the
+# display's folder goes, when the script ends with the status given other
+# than 0.
+keep_logs_of_failure() {
+    [ "$1" -ne 0 ] && [ -n "${EXPENDTIME_KEEP_LOGS:-}" ] && [ -n "${VIRTUAL_DISPLAY_DIR:-}" ] || return 0
+    local kept
+    kept=$EXPENDTIME_KEEP_LOGS/$(basename "$0" .sh)
+    rm -rf "$kept"
+    mkdir -p "$kept" &&
+        (cd "$VIRTUAL_DISPLAY_DIR" && find . -name '*.log' -exec cp --parents {} "$kept/" \;) &&
+        echo "The logs of this failed run are kept in $kept" >&2
+    return 0
 }
 
 # Stops the window manager and the display, whatever their state or exit

@@ -10,6 +10,9 @@
 
 #include "vcl/win32/Win32Peer.h"
 
+// After the layer's headers, which <windows.h> would otherwise rename.
+#include "tests/support/win32/WindowHelpers.h"
+
 #include <oleacc.h>
 
 #include <cstdio>
@@ -21,31 +24,6 @@ namespace {
 constexpr UINT DoMessage = WM_APP + 1;
 constexpr UINT MarkMessage = WM_APP + 2;
 
-std::string Utf8(const std::wstring& Text)
-{
-    const int Length =
-        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string Narrow(static_cast<std::size_t>(Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length, nullptr,
-                        nullptr);
-    return Narrow;
-}
-
-std::wstring TextOf(HWND Window)
-{
-    const int Length = GetWindowTextLengthW(Window);
-    std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
-    Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), Length + 1)));
-    return Text;
-}
-
-std::wstring ClassOf(HWND Window)
-{
-    wchar_t Name[64] = L"";
-    GetClassNameW(Window, Name, 64);
-    return Name;
-}
-
 std::string ColourName(COLORREF Colour)
 {
     if (Colour == GetSysColor(COLOR_BTNFACE))
@@ -53,14 +31,6 @@ std::string ColourName(COLORREF Colour)
     if (Colour == GetSysColor(COLOR_WINDOWTEXT))
         return "clWindowText";
     return "other";
-}
-
-// The number pad's Enter is the main one's key, marked as extended.
-LPARAM KeyFlags(WPARAM Key, bool Extended, bool Repeated, bool Released)
-{
-    const LPARAM Scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC));
-    return 1 | (Scan << 16) | (LPARAM{Extended} << 24) | (LPARAM{Repeated || Released} << 30) |
-           (LPARAM{Released} << 31);
 }
 
 HANDLE Marked = nullptr;

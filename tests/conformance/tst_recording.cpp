@@ -6,6 +6,7 @@
 
 #include "tests/support/PlainTest.h"
 
+#include "vcl/FormReader.h"
 #include "vcl/null/NullPeer.h"
 
 #include <algorithm>
@@ -28,6 +29,15 @@ std::size_t Count(const std::string& Entry, std::size_t From = 0)
     return static_cast<std::size_t>(std::count(Calls.begin() + static_cast<std::ptrdiff_t>(From), Calls.end(), Entry));
 }
 
+// A form of the test's own, read from a description the test writes.
+class TBareForm : public TForm {
+public:
+    using TForm::TForm;
+    static const TPublishedTable Published;
+};
+
+const TPublishedTable TBareForm::Published{"TBareForm", {}, {}};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +53,19 @@ int main(int argc, char** argv)
         for (const char* Label : Labels)
             if (Count(std::string(Label) + ": FittingSize"))
                 return std::string(Label) + " was measured while the form was made";
+        return std::string();
+    });
+
+    // A backend readies the window's first show while the program works
+    // in its OnCreate; it must know the form's last font by then.
+    Case("the form's peer is told once that it was read, after its last font and its tab chain", [&] {
+        const std::size_t Read = Where("Form1: Loaded");
+        if (Read == NullCalls().size() || Count("Form1: Loaded") != 1)
+            return Text("it was told %d times", int(Count("Form1: Loaded")));
+        for (std::size_t Later = Read; Later < NullCalls().size(); ++Later)
+            if (NullCalls()[Later].rfind("Form1: SetAppearance", 0) == 0 ||
+                NullCalls()[Later].rfind("Form1: SetTabChain", 0) == 0)
+                return "told before " + NullCalls()[Later];
         return std::string();
     });
 
@@ -70,6 +93,24 @@ int main(int argc, char** argv)
         if (Count("Label2: FittingSize", Before) != 1 || Count("Label1: FittingSize", Before) ||
             Count("Label3: FittingSize", Before))
             return std::string("the labels measured were not Label2 alone, once");
+        return std::string();
+    });
+    // Read at three times its size, the window would not fit on the
+    // screen: what was read before its size is read again at twice.
+    Case("a form's place and font read before its size take the factor that fits", [] {
+        const TNullScreen Was = NullScreen();
+        NullScreen() = {{0, 0, 1280, 720}, 288};
+        TBareForm Bare(nullptr);
+        ReadComponent(Bare,
+                      "object Bare: TBareForm\n  Font.Height = -11\n  Left = 10\n  Top = 20\n  Width = 430\n"
+                      "  Height = 205\nend\n",
+                      TBareForm::Published);
+        NullScreen() = Was;
+        const TPeerRect Told = NullPeerOf(Bare).Record.Bounds;
+        const int Font = NullPeerOf(Bare).Record.Font.Height;
+        if (Told.Left != 20 || Told.Top != 40 || Told.Width != 860 || Told.Height != 410 || Font != -22)
+            return Text("at %d,%d %dx%d in a font of %d, expected 20,40 860x410 in -22", Told.Left, Told.Top,
+                        Told.Width, Told.Height, Font);
         return std::string();
     });
     return Finish();

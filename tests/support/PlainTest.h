@@ -5,16 +5,25 @@
 // one line, and the program ends with "N passed, N failed".
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 
 inline int Passed = 0;
 inline int Failed = 0;
 
-// Runs one case: it returns what is wrong, or nothing.
+// Runs one case: it returns what is wrong, or nothing. What it raises is
+// what is wrong with it, and the cases after it still run.
 inline void Case(const std::string& Name, const std::function<std::string()>& Body)
 {
-    const std::string Fault = Body();
+    std::string Fault;
+    try {
+        Fault = Body();
+    } catch (const std::exception& E) {
+        Fault = std::string("raised: ") + E.what();
+    } catch (...) {
+        Fault = "raised something that is no exception";
+    }
     if (Fault.empty()) {
         ++Passed;
         std::printf("PASS   %s\n", Name.c_str());

@@ -26,6 +26,8 @@
 // as the program does; a test at another density runs in a Wine prefix of
 // its own with that density set (own_prefix.sh).
 
+#include "tests/support/win32/WindowHelpers.h"
+
 #include <windows.h>
 #include <oleacc.h>
 
@@ -49,22 +51,11 @@ int Failures = 0;
 int Scale = 1;
 int ProgramDensity = 96;
 
-// Written in UTF-8, whatever the console's code page.
-std::string Narrowed(const std::wstring& Text)
-{
-    const int Length =
-        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string Narrow(static_cast<std::size_t>(Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length, nullptr,
-                        nullptr);
-    return Narrow;
-}
-
 void Check(bool Passed, const char* What, const std::wstring& Detail = L"")
 {
     std::printf("%s: %s", Passed ? "PASS" : "FAIL", What);
     if (!Detail.empty())
-        std::printf(" (%s)", Narrowed(Detail).c_str());
+        std::printf(" (%s)", Utf8(Detail).c_str());
     std::printf("\n");
     std::fflush(stdout);
     if (!Passed)
@@ -132,27 +123,6 @@ DWORD ExitStatus(const PROCESS_INFORMATION& Process)
     return Status;
 }
 
-std::wstring ClassOf(HWND Window)
-{
-    wchar_t Name[256] = L"";
-    GetClassNameW(Window, Name, 256);
-    return Name;
-}
-
-// Sent, not read from the window's cache: the only way to read a control
-// of another process.
-std::wstring TextOf(HWND Window)
-{
-    DWORD_PTR Length = 0;
-    SendMessageTimeoutW(Window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &Length);
-    std::wstring Text(Length + 1, L'\0');
-    DWORD_PTR Copied = 0;
-    SendMessageTimeoutW(Window, WM_GETTEXT, Length + 1, reinterpret_cast<LPARAM>(Text.data()), SMTO_ABORTIFHUNG,
-                        10000, &Copied);
-    Text.resize(Copied);
-    return Text;
-}
-
 struct FoundWindow {
     DWORD Process;
     const wchar_t* Class;  // nullptr: any
@@ -216,20 +186,14 @@ HWND FocusOf(HWND Window)
     return Info.hwndFocus;
 }
 
-LPARAM KeyFlags(WPARAM Key, bool Repeated, bool Released)
-{
-    const LPARAM Scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(Key), MAPVK_VK_TO_VSC));
-    return 1 | (Scan << 16) | (LPARAM{Repeated || Released} << 30) | (LPARAM{Released} << 31);
-}
-
 // Tab on the focused control; answers once the focus has moved (or after
 // ten seconds). The program reads its input in order, so by then all keys
 // posted before it were taken.
 void PressTab(HWND Form)
 {
     const HWND Focused = FocusOf(Form);
-    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, KeyFlags(VK_TAB, false, false));
-    PostMessageW(Focused, WM_KEYUP, VK_TAB, KeyFlags(VK_TAB, false, true));
+    PostMessageW(Focused, WM_KEYDOWN, VK_TAB, KeyFlags(VK_TAB, false, false, false));
+    PostMessageW(Focused, WM_KEYUP, VK_TAB, KeyFlags(VK_TAB, false, false, true));
     for (int Attempt = 0; Attempt < 2000 && FocusOf(Form) == Focused; ++Attempt)
         Sleep(5);
 }
@@ -242,10 +206,10 @@ double PressThenTab(HWND Form, WPARAM Key, int Repeats)
     LARGE_INTEGER Frequency, Begin, End;
     QueryPerformanceFrequency(&Frequency);
     QueryPerformanceCounter(&Begin);
-    PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, false, false));
+    PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, false, false, false));
     for (int Index = 0; Index < Repeats; ++Index)
-        PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, true, false));
-    PostMessageW(Focused, WM_KEYUP, Key, KeyFlags(Key, false, true));
+        PostMessageW(Focused, WM_KEYDOWN, Key, KeyFlags(Key, false, true, false));
+    PostMessageW(Focused, WM_KEYUP, Key, KeyFlags(Key, false, false, true));
     PressTab(Form);
     QueryPerformanceCounter(&End);
     return static_cast<double>(End.QuadPart - Begin.QuadPart) / static_cast<double>(Frequency.QuadPart);
@@ -285,9 +249,9 @@ double SecondsIn(const std::wstring& Text)
     return std::wcstod(Number.c_str(), nullptr);
 }
 
-// The size a label's caption takes in the description's font. A font is
-// a handle of its own process, so the program's cannot be read from here:
-// a label measured in another font has another size.
+// The description's font, made here as the program makes it. A font is a
+// handle of its own process, so the program's cannot be read from here:
+// text measured or drawn in another font has another size and shape.
 HFONT DescriptionFont()
 {
     static const HFONT Font =
@@ -296,6 +260,7 @@ HFONT DescriptionFont()
     return Font;
 }
 
+// The size a label's caption takes in the description's font.
 SIZE TextSize(HWND Label)
 {
     const std::wstring Text = TextOf(Label);

@@ -1,11 +1,12 @@
-// The Win32 backend's resources, in the test's own process: the form
-// layer finds what the program carries, and nothing else.
+// The Win32 backend in the test's own process: the form layer finds the
+// resources the program carries, and nothing else; a form takes a click
+// only from a button of its own.
 
 #include "tests/support/PlainTest.h"
 
 #include "vcl/Resources.h"
+#include "vcl/win32/Win32Peer.h"
 
-#include <windows.h>
 // <windows.h> makes FindResource a macro for its own.
 #undef FindResource
 
@@ -24,6 +25,40 @@ int main()
         AnsiString Contents = "untouched";
         return !FindResource("TNOSUCHFORM", Contents) && Contents == "untouched" ? std::string()
                                                                                   : std::string("found");
+    });
+
+    Case("a form takes a click told by a button of its own, and no other", [] {
+        const std::unique_ptr<TApplicationPeer> Peer = Backend::NewApplicationPeer();
+        int Arguments = 0;
+        Peer->Initialize(Arguments, nullptr);
+        const std::unique_ptr<TFormPeer> Forms[] = {Backend::NewFormPeer(), Backend::NewFormPeer()};
+        const std::unique_ptr<TButtonPeer> Buttons[] = {Backend::NewButtonPeer(), Backend::NewButtonPeer()};
+        int Clicks[2] = {0, 0};
+        for (int Index = 0; Index < 2; ++Index)
+            Buttons[Index]->OnClick = GuardedEvent([&Clicks, Index] { ++Clicks[Index]; });
+        // The second button is left where a control waits for its parent.
+        Buttons[0]->SetParent(Forms[1].get());
+        const struct {
+            const char* Told;
+            int Form;
+            int Button;
+            int Clicked;
+        } Notifications[] = {
+            {"the second form, of its own button", 1, 0, 1},
+            {"the first form, of the second form's button", 0, 0, 0},
+            {"the first form, of a button with no form yet", 0, 1, 0},
+            {"the second form, of a button with no form yet", 1, 1, 0},
+        };
+        std::string Wrong;
+        for (const auto& Told : Notifications) {
+            const HWND Button = WindowOfPeer(*Buttons[Told.Button]);
+            const int Before = Clicks[Told.Button];
+            SendMessageW(WindowOfPeer(*Forms[Told.Form]), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Button));
+            if (Clicks[Told.Button] - Before != Told.Clicked)
+                Wrong += Text("%s: %d clicks; ", Told.Told, Clicks[Told.Button] - Before);
+        }
+        return Wrong;
     });
 
     return Finish();

@@ -1,3 +1,8 @@
+// The recording backend: every peer, with no window system, in this one
+// file. It keeps what it is told and gives input through the guarded
+// events (NullPeer.h, for tests); the smallest whole backend, to copy for
+// a port. It cannot fail to open and has no window system to lose.
+
 #include "vcl/null/NullPeer.h"
 
 #include "vcl/CodePage.h"
@@ -147,6 +152,7 @@ public:
         }
         Note(Entry);
     }
+    void Loaded() override { Note("Loaded"); }
     void Show() override
     {
         Note("Show");

@@ -1,8 +1,28 @@
+// The Qt backend: Qt 6 Widgets, on Linux. This file is its application;
+// what the contract asks of it (vcl/Backends.md, which names the file of
+// each duty) is in the files beside it:
+//  [X] the application: the way in, the run, the error box (here)
+//  [X] forms: bounds, screens, appearance, tab chain, close (QtForms.cpp)
+//  [X] labels and buttons, Enter and Space (QtStdCtrls.cpp), what every
+//      peer does with its widget (QtPeer.h, QtControls.cpp)
+//  [X] a face not installed drawn in a stand-in (QtFonts.cpp)
+//  [X] the icon, the desktop entry, the user's own scaling (QtDesktop.cpp)
+//  [X] the program's resources (QtResources.cpp)
+//  [ ] on Wayland the compositor places the window, not the program
+// What keeps the program standing where Qt alone would not is in
+// survival/: the window system lost under the window (QtLostWindow.cpp),
+// Qt's start-up messages made one line (QtStartupMessages.cpp), the X
+// screen's checks (QtXScreen.cpp), a held key one press (QtKeyRepeat.cpp),
+// a reader's text queries (QtAccessible.cpp) and Qt's bridge to readers
+// guarded on the accessibility bus (QtAtSpiBus.cpp).
+
 #include "vcl/qt/QtDesktop.h"
+#include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAccessible.h"
 #include "vcl/qt/survival/QtStartupMessages.h"
 #include "vcl/qt/survival/QtXScreen.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +33,9 @@ namespace {
 
 class QtApplicationPeer final : public TApplicationPeer {
 public:
+    // The fonts' thread uses Qt's font database, which goes with Qt.
+    ~QtApplicationPeer() override { AwaitFontsAhead(); }
+
     void Initialize(int& Argc, char** Argv) override
     {
         // The form layer scales forms by whole factors itself, in device
@@ -30,7 +53,13 @@ public:
         QGuiApplication::setDesktopFileName(DesktopEntryName());
         {
             const QtStartupMessages Start(Argc, Argv);
+            const QString Scaling = UnusableQtScaling();
+            if (!Scaling.isEmpty())
+                QtStartupMessages::EndWithProblem(Scaling);
+            WatchXServer(QtStartupMessages::XDisplayName(), Argc, Argv);
             Instance = std::make_unique<QApplication>(Argc, Argv);
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                EndXServerWatch();
             // A platform that started without a screen (linuxfb with no
             // framebuffer) would end the process at the first window.
             if (!QGuiApplication::primaryScreen())
@@ -58,9 +87,11 @@ public:
 
     void ShowError(const AnsiString& Text) override
     {
+        AwaitFontsAhead();
         QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
                         QMessageBox::Ok, QApplication::activeWindow());
         Box.setTextFormat(Qt::PlainText);
+        EndXServerWatch();
         Box.exec();
     }
 

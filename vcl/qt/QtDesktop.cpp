@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -44,16 +48,84 @@ QString DesktopEntryName()
     return Source.open(QIODevice::ReadOnly) ? QString::fromUtf8(Source.readAll()).trimmed() : QString();
 }
 
+namespace {
+
+const char* const QtScalingVariables[] = {"QT_ENABLE_HIGHDPI_SCALING",       "QT_SCALE_FACTOR",
+                                          "QT_SCREEN_SCALE_FACTORS",         "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                          "QT_USE_PHYSICAL_DPI",             "QT_FONT_DPI"};
+
+// Read as Qt reads it.
+bool PositiveFactor(const QByteArray& Text)
+{
+    bool Number = false;
+    const double Factor = Text.toDouble(&Number);
+    return Number && std::isfinite(Factor) && Factor > 0;
+}
+
+}  // namespace
+
 // Read once, at the first call, before the application switches Qt's
 // scaling off for itself where the user said nothing.
 bool UserSetQtScaling()
 {
     static const bool Set = [] {
-        for (const char* Name : {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                                 "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"})
+        for (const char* Name : QtScalingVariables)
             if (qEnvironmentVariableIsSet(Name))
                 return true;
         return false;
     }();
     return Set;
+}
+
+// Qt passes over a factor or density it cannot read, or one of zero, as
+// if it were not set, and takes a negative factor (a crash) or an
+// infinite one (no window ever comes). An empty variable says nothing.
+QString UnusableQtScaling()
+{
+    const auto Said = [](const char* Name, const char* Needed) {
+        return QStringLiteral("%1 is \"%2\", not %3")
+            .arg(QLatin1String(Name), QString::fromLocal8Bit(qgetenv(Name)), QLatin1String(Needed));
+    };
+    const QByteArray Factor = qgetenv("QT_SCALE_FACTOR");
+    if (!Factor.isEmpty() && !PositiveFactor(Factor))
+        return Said("QT_SCALE_FACTOR", "a number above 0");
+    for (const QByteArray& Screen : qgetenv("QT_SCREEN_SCALE_FACTORS").split(';'))
+        if (!Screen.isEmpty() && !PositiveFactor(Screen.mid(Screen.lastIndexOf('=') + 1)))
+            return Said("QT_SCREEN_SCALE_FACTORS",
+                        "numbers above 0 (one a screen, each FACTOR or SCREEN=FACTOR, separated by \";\")");
+    bool Whole = false;
+    const int Density = qEnvironmentVariableIntValue("QT_FONT_DPI", &Whole);
+    if (!qgetenv("QT_FONT_DPI").isEmpty() && !(Whole && Density > 0))
+        return Said("QT_FONT_DPI", "a whole number above 0");
+    return {};
+}
+
+QString QtScalingUndrawable(const QSize& Window)
+{
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    if (!UserSetQtScaling() || !Primary || Window.isEmpty())
+        return {};
+    const QSize Area = Primary->availableGeometry().size();
+    const qreal Factor = Primary->devicePixelRatio();
+    const double Width = Window.width() * Factor;
+    const double Height = Window.height() * Factor;
+    QString Problem;
+    if (Width < 1 || Height < 1)
+        Problem = QStringLiteral("smaller than a pixel");
+    // A window larger than the screen at 1x keeps its title bar on it;
+    // one that only the user's factor makes larger is theirs to change.
+    // The area in Qt's units is rounded down, to none at all under a
+    // factor larger than the screen.
+    else if (Area.expandedTo(Window) != Area && Window.width() <= (Area.width() + 1) * Factor &&
+             Window.height() <= (Area.height() + 1) * Factor)
+        Problem = QStringLiteral("larger than the screen's work area");
+    else
+        return {};
+    QStringList Set;
+    for (const char* Name : QtScalingVariables)
+        if (qEnvironmentVariableIsSet(Name))
+            Set.append(QStringLiteral("%1=%2").arg(QLatin1String(Name), QString::fromLocal8Bit(qgetenv(Name))));
+    const auto Pixels = [](double Length) { return QString::number(Length, Length < 1 ? 'g' : 'f', Length < 1 ? 2 : 0); };
+    return QStringLiteral("Qt's scaling (%1) makes the window %2 x %3 pixels, %4")
+        .arg(Set.join(QLatin1Char(' ')), Pixels(Width), Pixels(Height), Problem);
 }

@@ -6,12 +6,13 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QRawFont>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -35,15 +36,134 @@ bool Monospaced(const QFont& Face)
     return Metrics.horizontalAdvance(QLatin1Char('i')) == Metrics.horizontalAdvance(QLatin1Char('M'));
 }
 
-// The line a face designed for the description's font has at PixelSize:
-// Tahoma's 13 at 11 pixels.
-int DesignedLine(int PixelSize) { return (PixelSize * 13 + 5) / 11; }
+// The letters, figures and signs of Latin text, which a window's captions
+// and results are written in here; other scripts fall back to faces that
+// have them, as fontconfig has them fall back.
+const QString& BasicLatin()
+{
+    static const QString Letters = [] {
+        QString Text;
+        for (char16_t Code = u'!'; Code <= u'~'; ++Code)
+            Text += QChar(Code);
+        return Text;
+    }();
+    return Letters;
+}
+
+// Whether the face's file loads and has a glyph for each of those that
+// loads with its outline: a file cut short can keep its names and its map
+// of characters and lose every outline, and text in it is drawn blank.
+bool DrawsLatin(const QFont& Face)
+{
+    const QRawFont Raw = QRawFont::fromFont(Face);
+    if (!Raw.isValid())
+        return false;
+    const QString& Letters = BasicLatin();
+    const QList<quint32> Glyphs = Raw.glyphIndexesForString(Letters);
+    if (Glyphs.size() != Letters.size())
+        return false;
+    // A glyph that does not load has no extent; one that does has ink.
+    return std::none_of(Glyphs.begin(), Glyphs.end(),
+                        [&](quint32 Glyph) { return Glyph == 0 || Raw.boundingRect(Glyph).isEmpty(); });
+}
 
 QFont FaceAt(const QString& Family, int PixelSize)
 {
     QFont Face(Family);
     Face.setPixelSize(PixelSize);
     return Face;
+}
+
+// A face to stand in for a sans-serif one: installed, drawing, proportional.
+bool Stands(const QString& Family, int PixelSize)
+{
+    if (!QFontDatabase::hasFamily(Family))
+        return false;
+    const QFont Face = FaceAt(Family, PixelSize);
+    return !Monospaced(Face) && DrawsLatin(Face);
+}
+
+// The generic families fontconfig's rules add to the name, in order.
+QList<QByteArray> GenericsOf(const QString& Family)
+{
+    QList<QByteArray> Generics;
+    FcPattern* Pattern = FcPatternCreate();
+    if (!Pattern)
+        return Generics;
+    const QByteArray Name = Family.toUtf8();
+    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.constData()));
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    FcChar8* Value = nullptr;
+    for (int Index = 0; FcPatternGetString(Pattern, FC_FAMILY, Index, &Value) == FcResultMatch; ++Index) {
+        const QByteArray Generic(reinterpret_cast<const char*>(Value));
+        if (Generic == "sans-serif" || Generic == "serif" || Generic == "monospace")
+            Generics.append(Generic);
+    }
+    FcPatternDestroy(Pattern);
+    return Generics;
+}
+
+// The kind of face fontconfig's rules take a family for. A name its rules
+// do not know is taken for a sans-serif face, as fontconfig takes it; so
+// is one they know as sans-serif that a user's rule sends to another kind
+// (Tahoma to monospace): the face that rule gives is held to the test of
+// a stand-in like any other.
+QFont::StyleHint KindOf(const QString& Family)
+{
+    const QList<QByteArray> Generics = GenericsOf(Family);
+    if (Generics.isEmpty() || Generics.contains("sans-serif"))
+        return QFont::SansSerif;
+    return Generics.first() == "serif" ? QFont::Serif : QFont::Monospace;
+}
+
+// Whether fontconfig's own record of the face, read without opening its
+// file, leaves it a candidate: not a face that says it is monospace, and
+// one that has Latin letters.
+bool MayStand(FcPattern* Font)
+{
+    int Spacing = FC_PROPORTIONAL;
+    if (FcPatternGetInteger(Font, FC_SPACING, 0, &Spacing) == FcResultMatch && Spacing != FC_PROPORTIONAL)
+        return false;
+    FcCharSet* Characters = nullptr;
+    if (FcPatternGetCharSet(Font, FC_CHARSET, 0, &Characters) != FcResultMatch)
+        return false;
+    const QString& Letters = BasicLatin();
+    return std::all_of(Letters.begin(), Letters.end(),
+                       [&](QChar Letter) { return FcCharSetHasChar(Characters, Letter.unicode()); });
+}
+
+// The installed faces fontconfig would draw sans-serif text in, in its
+// order of preference, the desktop's own first, as families: the first
+// that stands in wins. Fontconfig's records are read from its cache; only
+// the faces that pass them are opened, one at a time, however many
+// families are installed.
+QString SansSerifStandIn(int PixelSize)
+{
+    FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (!Pattern)
+        return QString();
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult Result = FcResultNoMatch;
+    FcFontSet* Fonts = FcFontSort(nullptr, Pattern, FcFalse, nullptr, &Result);
+    FcPatternDestroy(Pattern);
+    if (!Fonts)
+        return QString();
+    QString Chosen;
+    QSet<QString> Seen;
+    for (int Index = 0; Index < Fonts->nfont && Chosen.isEmpty(); ++Index) {
+        FcChar8* Value = nullptr;
+        if (FcPatternGetString(Fonts->fonts[Index], FC_FAMILY, 0, &Value) != FcResultMatch)
+            continue;
+        const QString Family = QString::fromUtf8(reinterpret_cast<const char*>(Value));
+        if (Seen.contains(Family) || !MayStand(Fonts->fonts[Index]))
+            continue;
+        Seen.insert(Family);
+        if (KindOf(Family) == QFont::SansSerif && !QFontDatabase::isPrivateFamily(Family) && Stands(Family, PixelSize))
+            Chosen = Family;
+    }
+    FcFontSetDestroy(Fonts);
+    return Chosen;
 }
 
 // What fontconfig answers for the desktop's sans-serif face, as a family
@@ -56,62 +176,22 @@ QString DesktopSansSerif(int PixelSize)
     return QFontInfo(Face).family();
 }
 
-// The kind of face fontconfig's rules take a family for: the first of
-// the generic families its substitutions add to the name. A name its rules
-// do not know is taken for a sans-serif face, as fontconfig takes it.
-QFont::StyleHint KindOf(const QString& Family)
-{
-    FcPattern* Pattern = FcPatternCreate();
-    if (!Pattern)
-        return QFont::SansSerif;
-    const QByteArray Name = Family.toUtf8();
-    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.constData()));
-    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-    QFont::StyleHint Kind = QFont::SansSerif;
-    FcChar8* Value = nullptr;
-    for (int Index = 0; FcPatternGetString(Pattern, FC_FAMILY, Index, &Value) == FcResultMatch; ++Index) {
-        const QByteArray Generic(reinterpret_cast<const char*>(Value));
-        if (Generic == "sans-serif")
-            break;
-        if (Generic == "serif" || Generic == "monospace") {
-            Kind = Generic == "serif" ? QFont::Serif : QFont::Monospace;
-            break;
-        }
-    }
-    FcPatternDestroy(Pattern);
-    return Kind;
-}
-
 QString Choose(const QString& Name, int PixelSize)
 {
-    // A serif or monospace face that is missing is left to fontconfig,
-    // which has stand-ins of those kinds for the usual names; the list
-    // here is of sans-serif faces, Tahoma's kind.
-    if (QFontDatabase::hasFamily(Name) || KindOf(Name) != QFont::SansSerif)
+    // A serif or monospace face is left to fontconfig, which has
+    // stand-ins of those kinds for the usual names; the list here is of
+    // sans-serif faces, Tahoma's kind.
+    if (KindOf(Name) != QFont::SansSerif || Stands(Name, PixelSize))
         return Name;
     for (const char* Family : SubstituteFamilies) {
         const QString Candidate = QString::fromLatin1(Family);
-        if (QFontDatabase::hasFamily(Candidate) && !Monospaced(FaceAt(Candidate, PixelSize)))
+        if (Stands(Candidate, PixelSize))
             return Candidate;
     }
-    const QString Desktop = DesktopSansSerif(PixelSize);
-    if (!Desktop.isEmpty() && !Monospaced(FaceAt(Desktop, PixelSize)))
-        return Desktop;
-    // Rare: a machine with none of the faces above, whose desktop face is
-    // a monospace one. Every family with Latin letters is looked at once.
-    QString Nearest;
-    int NearestDistance = std::numeric_limits<int>::max();
-    for (const QString& Family : QFontDatabase::families(QFontDatabase::Latin)) {
-        const QFont Face = FaceAt(Family, PixelSize);
-        if (QFontDatabase::isPrivateFamily(Family) || Monospaced(Face))
-            continue;
-        const int Distance = std::abs(QFontMetrics(Face).height() - DesignedLine(PixelSize));
-        if (Distance < NearestDistance) {
-            Nearest = Family;
-            NearestDistance = Distance;
-        }
-    }
-    return Nearest.isEmpty() ? Desktop : Nearest;
+    const QString Desktop = SansSerifStandIn(PixelSize);
+    // Where no proportional face is installed, the desktop's, monospace
+    // as it is.
+    return Desktop.isEmpty() ? DesktopSansSerif(PixelSize) : Desktop;
 }
 
 // A negative height is the characters' own height; a positive one, the

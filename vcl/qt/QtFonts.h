@@ -7,11 +7,11 @@
 #include <QFont>
 
 // The font as Qt draws it. Its face is the one it names where that is
-// installed; else the first installed proportional face of a list of
-// stand-ins, nearest to Tahoma first; else the desktop's sans-serif face
-// when that is proportional; else the installed proportional face whose
-// line at that size is nearest Tahoma's. A monospace face only where no
-// other is installed.
+// installed, proportional and draws; else the first such face of a list
+// of stand-ins, nearest to Tahoma first; else the first such face of
+// those fontconfig draws sans-serif text in, the desktop's first. A
+// monospace face only where no other is installed; a serif or monospace
+// name is left to fontconfig.
 QFont QtFontOf(const TFont& Font);
 
 // The same in the face it names, left to fontconfig where it is missing,

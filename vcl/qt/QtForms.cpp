@@ -1,6 +1,9 @@
 #include "vcl/qt/QtDesktop.h"
 #include "vcl/qt/QtFonts.h"
+#include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/survival/QtStartupMessages.h"
+#include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,10 +99,16 @@ public:
         Window()->setPalette(Palette);
         Window()->setAutoFillBackground(true);
 
-        // The stand-in for a missing face is chosen once the window is up:
-        // looking for it loads the whole font database.
+        // The stand-in for a missing face is chosen once the form has been
+        // read (looking for it loads the whole font database), and the
+        // font is the one named until the window first shows.
         FFont = Font;
-        Window()->setFont(Window()->isVisible() ? QtFontOf(Font) : QtFontAsNamed(Font));
+        if (Shown) {
+            AwaitFontsAhead();
+            Window()->setFont(QtFontOf(Font));
+        } else {
+            Window()->setFont(QtFontAsNamed(Font));
+        }
     }
 
     void SetTabChain(const std::vector<TControlPeer*>& Chain) override
@@ -108,13 +117,24 @@ public:
             QWidget::setTabOrder(WidgetOfPeer(*Chain[Index - 1]), WidgetOfPeer(*Chain[Index]));
     }
 
+    // In the backend's own thread, while the program does its own work
+    // before it shows the window.
+    void Loaded() override { ChooseFaceAhead(FFont); }
+
     void Show() override
     {
         const bool First = !Window()->isVisible() && !Shown;
+        if (First) {
+            const QString Undrawable = QtScalingUndrawable(QSize(Window()->Outer.Width, Window()->Outer.Height));
+            if (!Undrawable.isEmpty())
+                QtStartupMessages::EndWithProblem(Undrawable);
+            AwaitFontsAhead();
+            Window()->setFont(QtFontOf(FFont));
+        }
         Window()->show();
         if (First) {
+            EndXServerWatch();
             Shown = true;
-            Window()->setFont(QtFontOf(FFont));
         }
     }
     void Close() override { Window()->close(); }

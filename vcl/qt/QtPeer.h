@@ -5,6 +5,7 @@
 
 #include "vcl/Peers.h"
 #include "vcl/SysUtils.h"
+#include "vcl/qt/QtFontsAhead.h"
 
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,7 @@ public:
     void SetFocus() override { Widget->setFocus(); }
     TPeerSize FittingSize() const override
     {
+        AwaitFontsAhead();
         const QSize Fitting = Widget->sizeHint();
         return {Fitting.width(), Fitting.height()};
     }

@@ -2,6 +2,7 @@
 
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAtSpiBus.h"
+#include "vcl/qt/survival/QtKeyRepeat.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
@@ -133,6 +134,7 @@ public:
     // glyphs, whose line can be shorter than the label's own font's.
     TPeerSize FittingSize() const override
     {
+        AwaitFontsAhead();
         const QSize Hint = Label()->sizeHint();
         const QFontMetrics Metrics = Label()->fontMetrics();
         return {std::max(Hint.width(), Metrics.horizontalAdvance(Label()->text())),

@@ -41,17 +41,3 @@ private:
     // The keys that press the button, down since their press here.
     QList<int> Held;
 };
-
-// Asks the X server, where the application runs on one, to send a held
-// key's repeats as presses alone, without the release before each that
-// Qt would have to tell from a real one; elsewhere it does nothing.
-void UseDetectableAutoRepeat();
-
-// On X, has the server say which keys are down each time the window takes
-// the focus: a key pressed elsewhere and still held then sends its
-// repeats here as presses.
-void WatchKeysDownAtFocus(QWidget* TopLevel);
-
-// Whether the key was down already as the window took the focus, and has
-// not been released since.
-bool HeldSinceBeforeFocus(const QKeyEvent* Event);

@@ -1,3 +1,21 @@
+// The Win32 backend: the plain wide API of Windows. This file is its
+// application; what the contract asks of it (vcl/Backends.md, which names
+// the file of each duty) is in the files beside it:
+//  [X] the application: the message loop, held keys, the error box (here)
+//  [X] forms: bounds, screens, appearance, tab chain, close, the start-up
+//      show command (Win32Forms.cpp)
+//  [X] labels and buttons (Win32StdCtrls.cpp), what every peer does with
+//      its window (Win32Peer.h), which window is which peer (Win32Controls.cpp)
+//  [X] a caption's fitting size (Win32TextExtent.cpp)
+//  [X] the focus given back on activation (Win32Focus.cpp)
+//  [X] the program's resources (Win32Resources.cpp)
+//  [ ] no "cannot open a window" and no lost window: Windows has neither
+// What keeps the program standing where the plain API alone would not is
+// in survival/: an exception kept out of Windows' own code
+// (Win32Exceptions.cpp), the window a control waits in for its parent
+// (Win32Parking.cpp) and a reader's description of a button
+// (Win32Accessible.cpp).
+
 #include "vcl/win32/Win32Peer.h"
 
 #include <commctrl.h>

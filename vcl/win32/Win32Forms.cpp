@@ -102,6 +102,11 @@ public:
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
+    // Windows keeps its fonts loaded for every program, and the form's
+    // font is made as the description is read: the first show waits on
+    // nothing worth readying ahead.
+    void Loaded() override {}
+
     void Show() override
     {
         ShowWindow(Window, Shown ? SW_SHOW : FirstShowCommand());
