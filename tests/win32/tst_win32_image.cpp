@@ -6,6 +6,7 @@
 //   tst_win32_image PROGRAM.exe
 
 #include "tests/support/PlainTest.h"
+#include "tests/support/win32/WindowHelpers.h"
 
 #include <windows.h>
 
@@ -75,8 +76,6 @@ std::wstring ManifestSetting(const std::wstring& Program, const wchar_t* Namespa
     return Value;
 }
 
-std::string Narrowed(const std::wstring& Text) { return std::string(Text.begin(), Text.end()); }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -106,9 +105,9 @@ int main(int argc, char** argv)
         {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness", L"system"},
     };
     for (const Setting& Wanted : Settings)
-        Case("the manifest declares " + Narrowed(Wanted.Name) + " " + Narrowed(Wanted.Value), [&] {
+        Case("the manifest declares " + Utf8(Wanted.Name) + " " + Utf8(Wanted.Value), [&] {
             const std::wstring Value = ManifestSetting(Program, Wanted.Namespace, Wanted.Name);
-            return Value == Wanted.Value ? std::string() : "it says '" + Narrowed(Value) + "'";
+            return Value == Wanted.Value ? std::string() : "it says '" + Utf8(Value) + "'";
         });
     return Finish();
 }
