@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -140,13 +141,12 @@ void FreshProcesses(benchmark::State& State, const std::string& Helper, bool Loa
     State.counters["series_seconds"] = static_cast<double>(Last->Seconds - First->Seconds);
 }
 
-// "sleep 1000" clicked in the Windows program by the Win32 probe, each
-// run a fresh process: after the program sat idle for 0.6 s, as a person
-// clicks, and clicked again at once after that click.
+// "sleep 1000" clicked and pressed with Enter in the Windows program by the
+// Win32 probe, each run a fresh process: after the program sat idle for
+// 0.6 s, as a person clicks, and made again at once after that.
 void ClickedUnderWine(benchmark::State& State, const std::string& Folder)
 {
-    std::vector<double> Idle;
-    std::vector<double> Again;
+    std::map<std::string, std::vector<double>> Readings;
     for (auto _ : State) {
         const double Started = RawSeconds();
         std::string Line;
@@ -155,22 +155,21 @@ void ClickedUnderWine(benchmark::State& State, const std::string& Folder)
         Line += "clicks '" + Folder + "/src/expendtime.exe'";
         FILE* Output = popen(Line.c_str(), "r");
         char Text[256];
+        char When[16];
+        char How[16];
         double Reading = 0;
         int Read = 0;
-        while (Output && std::fgets(Text, sizeof Text, Output)) {
-            if (std::sscanf(Text, "idle %lf", &Reading) == 1)
-                Idle.push_back(Reading), ++Read;
-            else if (std::sscanf(Text, "again %lf", &Reading) == 1)
-                Again.push_back(Reading), ++Read;
-        }
+        while (Output && std::fgets(Text, sizeof Text, Output))
+            if (std::sscanf(Text, "%15s %15s %lf", When, How, &Reading) == 3)
+                Readings[std::string(When) + "_" + How].push_back(Reading), ++Read;
         if (!Output || pclose(Output) != 0 || Read == 0) {
             State.SkipWithError(("cannot click through " + Folder + "/tests/win32/win32_probe.exe").c_str());
             return;
         }
         State.SetIterationTime(RawSeconds() - Started);
     }
-    ReportSpread(State, "idle_minus_1", Idle);
-    ReportSpread(State, "again_minus_1", Again);
+    for (const auto& [Kind, Values] : Readings)
+        ReportSpread(State, Kind + "_minus_1", Values);
 }
 
 template <class SleepFunction>

@@ -60,11 +60,16 @@ function(font_set name)
     if(set_RULES)
         string(APPEND body "  <include ignore_missing=\"no\">/etc/fonts/conf.d</include>\n")
     endif()
+    # A machine without the tests' fonts still configures (the program
+    # alone is built so): the set then lacks the face, as its links then
+    # lead nowhere.
     while(set_TRUNCATED)
         list(POP_FRONT set_TRUNCATED source truncated)
-        file(SIZE ${system_fonts}/${source} size)
-        math(EXPR size "${size} * 3 / 10")
-        execute_process(COMMAND head -c ${size} ${system_fonts}/${source} OUTPUT_FILE ${folder}/${truncated})
+        if(EXISTS ${system_fonts}/${source})
+            file(SIZE ${system_fonts}/${source} size)
+            math(EXPR size "${size} * 3 / 10")
+            execute_process(COMMAND head -c ${size} ${system_fonts}/${source} OUTPUT_FILE ${folder}/${truncated})
+        endif()
     endwhile()
     file(WRITE ${font_sets_dir}/${name}.conf
 "<?xml version=\"1.0\"?>
@@ -147,8 +152,9 @@ foreach(first RANGE ${last})
     list(APPEND stand_in_rows stand_ins_from_${first} Tahoma -11 "${expected}")
 endforeach()
 # A machine of many families whose desktop sans-serif face is a monospace
-# one, with none of the stand-ins and a sans-serif face fontconfig prefers
-# among some 1500 serif families.
+# one, with none of the stand-ins: 1512 families, 1500 of them serif faces
+# under names fontconfig's rules do not know, beside Noto Sans, the first
+# of its rules' sans-serif faces (here Nimbus Sans's file under that name).
 set(serif_files truetype/dejavu/DejaVuSerif.ttf truetype/dejavu/DejaVuSerifCondensed.ttf
                 truetype/liberation/LiberationSerif-Regular.ttf truetype/liberation2/LiberationSerif-Regular.ttf
                 opentype/urw-base35/NimbusRoman-Regular.otf opentype/urw-base35/C059-Roman.otf

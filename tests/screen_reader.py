@@ -85,9 +85,12 @@ def stop(process):
 
 
 def finish():
-    for process in (program, orca):
-        if process:
-            stop(process)
+    if program:
+        stop(program)
+    # What Orca said is read already, line by line: it is killed outright,
+    # since the namespace's first process passes no signal on to it.
+    orca.kill()
+    orca.wait()
     sys.exit(1 if failures else 0)
 
 

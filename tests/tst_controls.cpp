@@ -78,6 +78,30 @@ QByteArray Described(std::initializer_list<std::pair<const char*, const char*>> 
     return Text + "end\n";
 }
 
+// Lines the small form's description may not hold, each in the object
+// named, and what reading it raises.
+const struct {
+    const char* Name;
+    const char* Object;
+    const char* Line;
+    const char* Message;
+} FaultyLines[] = {
+    {"unknown position", "SmallForm", "Position = poSomewhere",
+     "Line 2: Error reading SmallForm.Position: Invalid property value"},
+    {"unknown font style", "SmallForm", "Font.Style = [fsBold, fsWide]",
+     "Line 2: Error reading SmallForm.Font.Style: Invalid property value"},
+    {"negative tab order", "Button1", "TabOrder = -1",
+     "Line 5: Error reading Button1.TabOrder: Invalid property value"},
+    {"tab order of a label", "Label1", "TabOrder = 0",
+     "Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist"},
+    {"focus control not there", "Label1", "FocusControl = Button9",
+     "Line 2: Error reading Label1.FocusControl: no control named Button9"},
+    {"focus control of itself", "Label1", "FocusControl = Label1",
+     "Line 2: Error reading Label1.FocusControl: no control named Label1"},
+    {"focus control not a name", "Label1", "FocusControl = 'Button1'",
+     "Line 3: Error reading Label1.FocusControl: Invalid property value"},
+};
+
 }  // namespace
 
 // What the layer's controls do between the class files and the window
@@ -107,27 +131,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("description");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("unknown position")
-            << Described({{"SmallForm", "Position = poSomewhere"}})
-            << QByteArray("Line 2: Error reading SmallForm.Position: Invalid property value");
-        QTest::newRow("unknown font style")
-            << Described({{"SmallForm", "Font.Style = [fsBold, fsWide]"}})
-            << QByteArray("Line 2: Error reading SmallForm.Font.Style: Invalid property value");
-        QTest::newRow("negative tab order")
-            << Described({{"Button1", "TabOrder = -1"}})
-            << QByteArray("Line 5: Error reading Button1.TabOrder: Invalid property value");
-        QTest::newRow("tab order of a label")
-            << Described({{"Label1", "TabOrder = 0"}})
-            << QByteArray("Line 3: Error reading Label1.TabOrder: Property TabOrder does not exist");
-        QTest::newRow("focus control not there")
-            << Described({{"Label1", "FocusControl = Button9"}})
-            << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Button9");
-        QTest::newRow("focus control of itself")
-            << Described({{"Label1", "FocusControl = Label1"}})
-            << QByteArray("Line 2: Error reading Label1.FocusControl: no control named Label1");
-        QTest::newRow("focus control not a name")
-            << Described({{"Label1", "FocusControl = 'Button1'"}})
-            << QByteArray("Line 3: Error reading Label1.FocusControl: Invalid property value");
+        for (const auto& Row : FaultyLines)
+            QTest::newRow(Row.Name) << Described({{Row.Object, Row.Line}}) << QByteArray(Row.Message);
     }
 
     // A label names the control it speaks for, described before or after it.

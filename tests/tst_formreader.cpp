@@ -8,6 +8,7 @@
 
 #include "vcl/Classes.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,119 +129,56 @@ const TFaultRow FaultyTexts[] = {
     {"nested 16000 deep", Nested(16000), "Line 65: objects nested more than 64 deep"},
 };
 
-// Each a whole description, and what reading it raises.
-const TFaultRow FaultyDescriptions[] = {
-    {"unknown class", R"(object Board: TBoard
-  object Part1: TPart
-  end
-  object Part2: TWidget
-  end
-end
-)",
-     "Line 4: Class TWidget not found"},
-    {"unknown property", R"(object Board: TBoard
-  object Part1: TPart
-    Colour = clRed
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 3: Error reading Part1.Colour: Property Colour does not exist"},
-    {"value of the wrong kind", R"(object Board: TBoard
-  object Part1: TPart
-  end
-  object Part2: TPart
-    Number = 'many'
-  end
-end
-)",
-     "Line 5: Error reading Part2.Number: Invalid property value"},
-    {"unknown property of the root", R"(object Board: TBoard
-  Colour = clRed
-  object Part1: TPart
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 2: Error reading Board.Colour: Property Colour does not exist"},
-    {"unknown field", R"(object Board: TBoard
-  object Part1: TPart
-  end
-  object Part9: TPart
-  end
-end
-)",
-     "Line 4: Error reading Part9: TBoard publishes no field Part9"},
-    {"unknown handler", R"(object Board: TBoard
-  object Part1: TPart
-    OnPoke = Prodded
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 3: Error reading Part1.OnPoke: TBoard publishes no method Prodded"},
-    {"handler not named", R"(object Board: TBoard
-  object Part1: TPart
-    OnPoke = 1
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 3: Error reading Part1.OnPoke: Invalid property value"},
-    {"field of another class", R"(object Board: TBoard
-  object Part1: TStranger
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 2: Error reading Part1: the field Part1 of TBoard cannot hold a TStranger"},
-    {"component missing", R"(object Board: TBoard
-  object Part1: TPart
-  end
-end
-)",
-     "Line 1: Error reading Board: no control in the description for the field Part2"},
-    {"component twice", R"(object Board: TBoard
-  object Part1: TPart
-  end
-  object Part1: TPart
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 4: Error reading Part1: a component named Part1 already exists"},
-    {"description of another class", R"(object Board: TTable
-  object Part1: TPart
-  end
-  object Part2: TPart
-  end
-end
-)",
-     "Line 1: Error reading Board: the description is of class TTable, not TBoard"},
-    {"component inside a component", R"(object Board: TBoard
-  object Part1: TPart
-  end
-  object Part2: TPart
-    object Part3: TPart
-    end
-  end
-end
-)",
-     "Line 4: Error reading Part2: a TPart cannot hold other controls"},
-    {"faulty text", R"(object Board: TBoard
-  object Part1: TPart
-    Number -3
-  end
-end
-)",
-     "Line 3: expected '=' after the property name"},
+// The board's description: Part1 and Part2, parts both.
+const char* const BoardLines[] = {
+    "object Board: TBoard", "  object Part1: TPart", "  end", "  object Part2: TPart", "  end", "end",
 };
+
+// The board's description changed in one place, and what reading it
+// raises: from its line At on, Removed lines give way to Inserted (lines
+// of their own, or none).
+struct TEditRow {
+    const char* Name;
+    int At;
+    int Removed;
+    const char* Inserted;
+    const char* Message;
+};
+const TEditRow FaultyDescriptions[] = {
+    {"unknown class", 4, 1, "  object Part2: TWidget", "Line 4: Class TWidget not found"},
+    {"unknown property", 3, 0, "    Colour = clRed",
+     "Line 3: Error reading Part1.Colour: Property Colour does not exist"},
+    {"value of the wrong kind", 5, 0, "    Number = 'many'",
+     "Line 5: Error reading Part2.Number: Invalid property value"},
+    {"unknown property of the root", 2, 0, "  Colour = clRed",
+     "Line 2: Error reading Board.Colour: Property Colour does not exist"},
+    {"unknown field", 4, 1, "  object Part9: TPart", "Line 4: Error reading Part9: TBoard publishes no field Part9"},
+    {"unknown handler", 3, 0, "    OnPoke = Prodded",
+     "Line 3: Error reading Part1.OnPoke: TBoard publishes no method Prodded"},
+    {"handler not named", 3, 0, "    OnPoke = 1", "Line 3: Error reading Part1.OnPoke: Invalid property value"},
+    {"field of another class", 2, 1, "  object Part1: TStranger",
+     "Line 2: Error reading Part1: the field Part1 of TBoard cannot hold a TStranger"},
+    {"component missing", 4, 2, "", "Line 1: Error reading Board: no control in the description for the field Part2"},
+    {"component twice", 4, 0, "  object Part1: TPart\n  end",
+     "Line 4: Error reading Part1: a component named Part1 already exists"},
+    {"description of another class", 1, 1, "object Board: TTable",
+     "Line 1: Error reading Board: the description is of class TTable, not TBoard"},
+    {"component inside a component", 5, 0, "    object Part3: TPart\n    end",
+     "Line 4: Error reading Part2: a TPart cannot hold other controls"},
+    {"faulty text", 3, 0, "    Number -3", "Line 3: expected '=' after the property name"},
+};
+
+std::string Edited(const TEditRow& Row)
+{
+    std::string Text;
+    for (int Line = 1; Line <= static_cast<int>(std::size(BoardLines)); ++Line) {
+        if (Line == Row.At && *Row.Inserted)
+            Text += std::string(Row.Inserted) + "\n";
+        if (Line < Row.At || Line >= Row.At + Row.Removed)
+            Text += std::string(BoardLines[Line - 1]) + "\n";
+    }
+    return Text;
+}
 
 // What a description gives its components: values, names, owners,
 // parents, handlers, and the order they are loaded in.
@@ -326,9 +264,9 @@ void FaultyTextsAreRefused()
 
 void FaultyDescriptionsAreRefused()
 {
-    for (const TFaultRow& Row : FaultyDescriptions)
+    for (const TEditRow& Row : FaultyDescriptions)
         Case(std::string("faulty description: ") + Row.Name, [&Row] {
-            const std::string Message = MessageOfReading(Row.Text.c_str());
+            const std::string Message = MessageOfReading(Edited(Row).c_str());
             return Message == Row.Message ? std::string() : "raised: " + Message;
         });
 }

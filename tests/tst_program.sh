@@ -11,7 +11,9 @@
 # display are taken; closed standard descriptors change nothing; what
 # the toolkit writes during a good start reaches standard error; resource
 # limits and X screens it cannot draw on are said in one line, status 1;
-# and Qt's scaling variables, set by the user, win.
+# Qt's scaling variables, set by the user, win, and one Qt cannot draw at
+# is said in one line, status 1; and the window is never scaled past what
+# the screen holds, whatever the density.
 set -euo pipefail
 source "$(dirname "$0")/support/environment.sh"
 program=$1
@@ -213,19 +215,22 @@ done
 # resetting, which would drop the setting, once xrdb has left. Qt's own
 # scaling variables, as the user sets them, win over the program's whole
 # factor: switched off, nothing is scaled; a font density of the user's
-# is Qt's to scale by, by halves too.
+# is Qt's to scale by, by halves too. Where three times the window would
+# not fit on the screen (1024 x 768), nor any density past it, twice does.
 # "dots per inch|variables|width x height", "~" before it for about.
 start_window_manager
 
 # Return held for a second and a half on "sleep 1000", with the X server's
 # own key repeat: one press, one sleep, so that Close is answered within
-# seconds instead of after the twenty-odd sleeps each repeat would queue.
+# seconds instead of after the twenty-odd sleeps each repeat would queue
+# (20 s with the repeats taken as presses). Twelve seconds leave a busy
+# machine its delays and still see those sleeps.
 "$program" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open for the held key"
 xdotool windowfocus --sync "$window" keydown Return sleep 1.5 keyup Return
 click_control "$window" Button4
-expect_exit_status "$pid" 0 5 || fail "a held Return queued more than one measurement"
+expect_exit_status "$pid" 0 12 || fail "a held Return queued more than one measurement"
 echo "PASS: Return held on a button is one press"
 
 while IFS='|' read -r density variables size; do
@@ -260,13 +265,37 @@ done <<'ROWS'
 192|QT_ENABLE_HIGHDPI_SCALING=0|430x205
 192|QT_FONT_DPI=96|430x205
 96|QT_FONT_DPI=144|~645x308
+288||860x410
+10000||860x410
+100000||860x410
+2147483647||860x410
+ROWS
+echo "Xft.dpi: 96" | xrdb -nocpp -merge
+
+# Qt's scaling variables at what no screen can be drawn at, under the
+# window manager: one line naming the variable, status 1, never a crash
+# (a negative factor), a silent run (0) or a window off the screen.
+# "variable|what it says after 'Cannot open a window: '"
+while IFS='|' read -r variable said; do
+    status=0
+    errors=$(env "$variable" timeout 20 "$program" 2>&1 >/dev/null) || status=$?
+    [ "$status" -eq 1 ] && [ "$errors" = "$program: Cannot open a window: $said" ] ||
+        fail "with $variable: status $status, and it said: $errors"
+    echo "PASS: with $variable it ends with status 1 and says: $errors"
+done <<'ROWS'
+QT_SCALE_FACTOR=-2|QT_SCALE_FACTOR is "-2", not a number above 0.
+QT_SCALE_FACTOR=0|QT_SCALE_FACTOR is "0", not a number above 0.
+QT_SCALE_FACTOR=1e9|Qt's scaling (QT_SCALE_FACTOR=1e9) makes the window 430000000000 x 205000000000 pixels, larger than the screen's work area.
+QT_FONT_DPI=10000|Qt's scaling (QT_FONT_DPI=10000) makes the window 44792 x 21354 pixels, larger than the screen's work area.
 ROWS
 
 # X screens Qt cannot draw on, where the window would stay black: said
-# in one line, status 1; a 16-bit TrueColor screen is drawn on.
-# "screen|what it says after the name, or nothing where it opens".
+# in one line, status 1; a 16-bit TrueColor screen is drawn on. Xvfb's -cc
+# gives the root window the visual class of that number (4 TrueColor, 5
+# DirectColor).
+# "screen and Xvfb's options|what it says after the name, or nothing where it opens".
 while IFS='|' read -r screen said; do
-    start_virtual_display "$screen"
+    start_virtual_display $screen
     status=0
     if [ -n "$said" ]; then
         errors=$(timeout 20 "$program" 2>&1 >/dev/null) || status=$?
@@ -283,5 +312,7 @@ while IFS='|' read -r screen said; do
     fi
 done <<'ROWS'
 1024x768x8|Cannot open a window: the X screen's colour is 8-bit PseudoColor; the window needs TrueColor of 15 bits or more.
+1024x768x8 -cc 4|Cannot open a window: the X screen's colour is 8-bit TrueColor; the window needs TrueColor of 15 bits or more.
+1024x768x24 -cc 5|Cannot open a window: the X screen's colour is 24-bit DirectColor; the window needs TrueColor of 15 bits or more.
 1024x768x16|
 ROWS

@@ -27,7 +27,8 @@ run_in_reader_session "$0" "$@"
 start_virtual_display
 start_window_manager
 use_reader_runtime
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# No switch forces Qt's bridge on: it comes on as in a user's session,
+# when Orca says a screen reader runs.
 
 # Speech that goes nowhere: espeak-ng through libao, whose null driver
 # plays nothing. The server is the test's own, on the socket the readers'

@@ -45,7 +45,8 @@ start_server() {
     SERVER_PID=$!
 }
 
-# Starts Xvfb on a display number it picks free itself, waits until it
+# Starts Xvfb, with the screen given (WIDTHxHEIGHTxDEPTH) and any Xvfb
+# options after it, on a display number it picks free itself, waits until it
 # accepts a connection, and exports DISPLAY. A display this script started
 # before is stopped first, so that starting again replaces it instead of
 # losing it. A failed start is shown and tried once more on a fresh
@@ -54,6 +55,7 @@ start_virtual_display() {
     own_exit_trap
     stop_virtual_display
     VIRTUAL_DISPLAY_SCREEN=${1:-1024x768x24}
+    VIRTUAL_DISPLAY_OPTIONS=("${@:2}")
     start_x_server && return 0
     echo "Trying once more on a fresh display." >&2
     stop_virtual_display
@@ -62,7 +64,7 @@ start_virtual_display() {
 
 start_x_server() {
     VIRTUAL_DISPLAY_DIR=$(mktemp -d)
-    start_server Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" -nolisten tcp \
+    start_server Xvfb -displayfd 3 -screen 0 "$VIRTUAL_DISPLAY_SCREEN" "${VIRTUAL_DISPLAY_OPTIONS[@]}" -nolisten tcp \
         3>"$VIRTUAL_DISPLAY_DIR/display" >"$VIRTUAL_DISPLAY_DIR/xvfb.log" 2>&1
     VIRTUAL_DISPLAY_PID=$SERVER_PID
     local _

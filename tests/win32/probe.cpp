@@ -15,9 +15,10 @@
 //   probe forged PROGRAM.exe       clicks of windows not its buttons and
 //                                  forged destroys sent to it, then used
 //   probe error PROGRAM.exe        a program without its description
-//   probe clicks PROGRAM.exe       "sleep 1000" clicked as a person does,
-//                                  after 0.6 s idle, and at once after the
-//                                  last click; prints what each read, less 1
+//   probe clicks PROGRAM.exe       "sleep 1000" clicked and pressed with
+//                                  Enter as a person does, after 0.6 s idle
+//                                  and at once after; prints what each
+//                                  read, less 1
 //   probe demonstrate PROGRAM.exe  the three results shown, until a line
 //                                  arrives on standard input
 //
@@ -558,9 +559,82 @@ RECT FrameOf(HWND Window)
     return Frame;
 }
 
+// What screen readers are told of the program's windows changing their
+// description (EVENT_OBJECT_DESCRIPTIONCHANGE), as they are told it:
+// out of the program's process, into this thread's queue.
+std::vector<HWND> DescriptionsChanged;
+
+void CALLBACK HearDescriptionChange(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD)
+{
+    if (Object == OBJID_CLIENT && Child == CHILDID_SELF)
+        DescriptionsChanged.push_back(Window);
+}
+
+void ListenForDescriptionChanges(DWORD Process)
+{
+    if (!SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                         HearDescriptionChange, Process, 0, WINEVENT_OUTOFCONTEXT))
+        Abandon("no screen reader's hook could be set");
+}
+
+// How many changes of the window's description readers were told of so
+// far, once what is on its way has arrived.
+int DescriptionChangesOf(HWND Window)
+{
+    for (int Round = 0; Round < 30; ++Round) {
+        MSG Message;
+        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&Message);
+        Sleep(10);
+    }
+    return static_cast<int>(std::count(DescriptionsChanged.begin(), DescriptionsChanged.end(), Window));
+}
+
+double CounterSeconds()
+{
+    LARGE_INTEGER Frequency, Now;
+    QueryPerformanceFrequency(&Frequency);
+    QueryPerformanceCounter(&Now);
+    return static_cast<double>(Now.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}
+
+// "sleep 1000" clicked three times, and on until one click reads one second
+// within 20 microseconds, up to fifteen times. Unpreempted, a reading is off
+// by tenths of a microsecond. A busy machine may preempt the program as one
+// sleep ends, and that click reads late, but no load makes every click
+// late, as a sleep that ends late by a fault of its own does. No load can
+// make a reading short of one second either: a sleep never ends early,
+// and one without its final wait ends before its time on most clicks. Nor
+// can a reading be longer than the click took by this probe's own clock.
+// Every reading is held to both. Answers whether all held, with each
+// reading, and counts the results shown.
+bool SleepReadsOneSecond(HWND Button, HWND Label, int& Results, std::wstring& Readings)
+{
+    constexpr double Within = 0.00002;
+    // The calibration's error stays below a tenth of it.
+    constexpr double Margin = 0.00001;
+    bool Honest = true;
+    double Best = INFINITY;
+    for (int Click = 0; Click < 15 && Honest && (Click < 3 || Best - 1.0 > Within); ++Click) {
+        const double Before = CounterSeconds();
+        DWORD_PTR Ignored = 0;
+        SendMessageTimeoutW(Button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+        const double Took = CounterSeconds() - Before;
+        ++Results;
+        const double Seconds = SecondsIn(TextOf(Label));
+        Honest = Seconds >= 1.0 - Margin && Seconds <= Took + Margin;
+        Best = std::min(Best, Seconds);
+        wchar_t Reading[64];
+        std::swprintf(Reading, 64, L"%ls%.8f in %.6f s", Readings.empty() ? L"" : L", ", Seconds, Took);
+        Readings += Reading;
+    }
+    return Honest && Best - 1.0 <= Within;
+}
+
 void CheckWindow(const PROCESS_INFORMATION& Process)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
+    ListenForDescriptionChanges(Process.dwProcessId);
     Check(TextOf(Form) == L"Form1", "the title is Form1", TextOf(Form));
 
     RECT Outer{}, Client{}, Area{};
@@ -611,13 +685,17 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     }
     Check(InOrder, "Tab moves from the first button through the other three and back");
 
+    // The results each label has been given, one by each press or click.
+    int Results[3] = {};
     // Enter held on "sleep 1000": one press, one second.
     const double Held = PressThenTab(Form, VK_RETURN, 3);
+    ++Results[0];
     const std::wstring Pressed = TextOf(Labels[0]);
     Check(!std::isnan(SecondsIn(Pressed)) && Held > 0.9 && Held < 1.9, "Enter held down presses the focused button once",
           Pressed);
     Check(FocusOf(Form) == Buttons[1], "the focus is on the second button");
     PressThenTab(Form, VK_SPACE, 3);
+    ++Results[1];
     Check(!std::isnan(SecondsIn(TextOf(Labels[1]))), "Space presses the focused button", TextOf(Labels[1]));
 
     // Another window activated and then the form again: the focus comes
@@ -652,6 +730,7 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
     PressTab(Form);
     // Only "sleep 1000" takes a second.
     const double HeldSpace = PressThenTab(Form, VK_SPACE, 3);
+    ++Results[0];
     Check(HeldSpace > 0.9 && HeldSpace < 1.9,
           "Space held down presses the focused button once", TextOf(Labels[0]));
 
@@ -661,22 +740,19 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
           ReaderSees(Buttons[2]).Description);
     for (int Index : {2, 0, 1}) {
         const std::wstring Others[] = {TextOf(Labels[(Index + 1) % 3]), TextOf(Labels[(Index + 2) % 3])};
-        // A busy machine may preempt the program between the sleep's end
-        // and the counter's reading, and that one click reads late; a
-        // fault of the meter or of the sleep is off on every click. So
-        // "sleep 1000" gets up to three clicks to read within the bound.
-        std::wstring Result;
-        bool Expected = false;
-        for (int Click = 0; Click < (Index == 0 ? 3 : 1) && !Expected; ++Click) {
+        if (Index == 0) {
+            std::wstring Readings;
+            Check(SleepReadsOneSecond(Buttons[0], Labels[0], Results[0], Readings),
+                  "sleep 1000 reads one second within 20 us at best, never less, never more than the click took",
+                  Readings);
+        } else {
             DWORD_PTR Ignored = 0;
             SendMessageTimeoutW(Buttons[Index], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
-            Result = TextOf(Labels[Index]);
-            const double Seconds = SecondsIn(Result);
-            Expected = Index == 0 ? std::fabs(Seconds - 1.0) <= 0.001 : Seconds >= 0.0 && Seconds < 1.0;
+            ++Results[Index];
+            const double Seconds = SecondsIn(TextOf(Labels[Index]));
+            Check(Seconds >= 0.0 && Seconds < 1.0, "a loop's result is a sentence of under a second",
+                  TextOf(Labels[Index]));
         }
-        Check(Expected, Index == 0 ? "sleep 1000 reads 1.000 seconds within a millisecond"
-                                   : "a loop's result is a sentence of under a second",
-              Result);
         Check(TextOf(Labels[(Index + 1) % 3]) == Others[0] && TextOf(Labels[(Index + 2) % 3]) == Others[1],
               "the other labels keep their text");
         CheckLabel(Labels[Index], "the label fits its sentence, its left edge kept");
@@ -694,6 +770,15 @@ void CheckWindow(const PROCESS_INFORMATION& Process)
         Heard += Seen.Name + L": " + Seen.Description + L"; ";
     }
     Check(Told, "a screen reader hears each button with its label's text as the description", Heard);
+    std::wstring Changes;
+    bool OncePerResult = true;
+    for (int Index = 0; Index < 3; ++Index) {
+        const int Changed = DescriptionChangesOf(Buttons[Index]);
+        OncePerResult = OncePerResult && Changed == Results[Index];
+        Changes += std::to_wstring(Changed) + L" for " + std::to_wstring(Results[Index]) + L" results; ";
+    }
+    Check(OncePerResult && DescriptionChangesOf(Buttons[3]) == 0,
+          "a screen reader is told once of each result, as a change of its button's description", Changes);
 
     DWORD_PTR Ignored = 0;
     SendMessageTimeoutW(Buttons[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
@@ -724,22 +809,35 @@ void Demonstrate(const PROCESS_INFORMATION& Process)
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");
 }
 
-// How far from one second "sleep 1000" reads when clicked after the
-// program sat idle, as a person clicks, and when clicked again at once.
+// How far from one second "sleep 1000" reads as a person makes it: clicked,
+// and pressed with Enter, after the program sat idle for 0.6 s, and again
+// at once after that.
 void MeasureClicks(const PROCESS_INFORMATION& Process)
 {
     const HWND Form = WaitForWindow(Process, nullptr);
     const std::vector<HWND> Children = ChildrenOf(Form);
     if (Children.size() != std::size(Controls))
         Abandon("the window does not have its seven controls");
+    if (FocusOf(Form) != Children[3])
+        Abandon("the first button does not have the focus");
     DWORD_PTR Ignored = 0;
     for (int Round = 0; Round < 3; ++Round)
-        for (const bool Idle : {true, false}) {
-            if (Idle)
-                Sleep(600);
-            SendMessageTimeoutW(Children[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
-            std::printf("%s %.8f\n", Idle ? "idle" : "again", SecondsIn(TextOf(Children[0])) - 1.0);
-        }
+        for (const bool Enter : {false, true})
+            for (const bool Idle : {true, false}) {
+                if (Idle)
+                    Sleep(600);
+                if (Enter) {
+                    // Tab waited for after Enter, which was taken before it;
+                    // round the four buttons back to the first.
+                    PressThenTab(Form, VK_RETURN, 0);
+                    for (int Step = 0; Step < 3; ++Step)
+                        PressTab(Form);
+                } else {
+                    SendMessageTimeoutW(Children[3], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 20000, &Ignored);
+                }
+                std::printf("%s %s %.8f\n", Idle ? "idle" : "again", Enter ? "enter" : "click",
+                            SecondsIn(TextOf(Children[0])) - 1.0);
+            }
     std::fflush(stdout);
     SendMessageTimeoutW(Children[6], BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &Ignored);
     Check(ExitStatus(Process) == 0, "Close ends the program with status 0");

@@ -50,9 +50,9 @@ QString DesktopEntryName()
 
 namespace {
 
-const char* const QtScalingVariables[] = {"QT_ENABLE_HIGHDPI_SCALING",       "QT_SCALE_FACTOR",
-                                          "QT_SCREEN_SCALE_FACTORS",         "QT_SCALE_FACTOR_ROUNDING_POLICY",
-                                          "QT_USE_PHYSICAL_DPI",             "QT_FONT_DPI"};
+const char* const QtScalingVariables[] = {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
+                                          "QT_SCREEN_SCALE_FACTORS",   "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                          "QT_USE_PHYSICAL_DPI",       "QT_FONT_DPI"};
 
 // Read as Qt reads it.
 bool PositiveFactor(const QByteArray& Text)
@@ -125,7 +125,9 @@ QString QtScalingUndrawable(const QSize& Window)
     for (const char* Name : QtScalingVariables)
         if (qEnvironmentVariableIsSet(Name))
             Set.append(QStringLiteral("%1=%2").arg(QLatin1String(Name), QString::fromLocal8Bit(qgetenv(Name))));
-    const auto Pixels = [](double Length) { return QString::number(Length, Length < 1 ? 'g' : 'f', Length < 1 ? 2 : 0); };
+    const auto Pixels = [](double Length) {
+        return QString::number(Length, Length < 1 ? 'g' : 'f', Length < 1 ? 2 : 0);
+    };
     return QStringLiteral("Qt's scaling (%1) makes the window %2 x %3 pixels, %4")
         .arg(Set.join(QLatin1Char(' ')), Pixels(Width), Pixels(Height), Problem);
 }

@@ -50,9 +50,9 @@ const QString& BasicLatin()
     return Letters;
 }
 
-// Whether the face's file loads and draws each of those: a file cut short
-// can keep its names and its map of characters and lose every outline,
-// and text in it is drawn blank.
+// Whether the face's file loads and has a glyph for each of those that
+// loads with its outline: a file cut short can keep its names and its map
+// of characters and lose every outline, and text in it is drawn blank.
 bool DrawsLatin(const QFont& Face)
 {
     const QRawFont Raw = QRawFont::fromFont(Face);

@@ -38,6 +38,20 @@ std::wstring ApplicationTitle()
     return Title;
 }
 
+// The buttons and labels in the common controls' look, which the manifest
+// asks for, registered as that library asks. Loaded here, not linked: a
+// linked library is started with the process, before the program runs,
+// and under Wine it costs the start-up a peak of 2 MiB more there. Without
+// it the system's own classes draw them, in the classic look.
+void StartCommonControls()
+{
+    const auto Start =
+        LibraryFunction<decltype(&InitCommonControlsEx)>(LoadLibraryW(L"comctl32.dll"), "InitCommonControlsEx");
+    const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    if (Start)
+        Start(&Controls);
+}
+
 // A key held down repeats its press; a button is pressed once.
 bool RepeatedPress(const MSG& Message)
 {
@@ -75,9 +89,7 @@ class Win32ApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int&, char**) override
     {
-        const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&Controls);
-        StartAccessibility();
+        StartCommonControls();
         RegisterFormClass();
         CreateParkingWindow();
         Ready = true;

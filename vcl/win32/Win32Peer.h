@@ -130,13 +130,20 @@ TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 // result; anything else, which may come from another process, is not read.
 bool AnswerCustomDraw(HWND Form, LPARAM LParam, LRESULT& Result);
 
-// Screen readers: COM started in the thread of the windows, and a
-// window's accessible object described by another window's text.
-// AnswerDescribed answers WM_GETOBJECT for the window's client object,
-// true with the result; DescriptionChanged tells readers to read it anew.
-void StartAccessibility();
+// Screen readers: a window's accessible object described by another
+// window's text. AnswerDescribed answers WM_GETOBJECT for the window's
+// client object, true with the result; DescriptionChanged tells readers to
+// read it anew.
 bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result);
 void DescriptionChanged(HWND Window);
+
+// A function of a library loaded at run time; nullptr where the library or
+// the function is missing.
+template <class TFunction>
+TFunction LibraryFunction(HMODULE Library, const char* Name)
+{
+    return Library ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(Library, Name))) : nullptr;
+}
 
 // What the application sets up before any window is made: the form's
 // window class and the parking window.

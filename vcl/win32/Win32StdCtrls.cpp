@@ -1,5 +1,7 @@
 #include "vcl/win32/Win32Peer.h"
 
+#include "vcl/system/Clock.h"
+
 #include <commctrl.h>
 
 #include <utility>
@@ -86,7 +88,14 @@ public:
         ButtonClassProcedure = Subclass(Window, ButtonProcedure);
     }
 
-    void Clicked() override { OnClick(); }
+    // Under Wine the first read of the performance counter after the
+    // program sat idle costs microseconds. Read here once, that cost falls
+    // before the handler's first counter reading, not between its two.
+    void Clicked() override
+    {
+        SleepClockNow();
+        OnClick();
+    }
 
     // The label that shows the button's result, if any.
     HWND Label = nullptr;

@@ -149,46 +149,45 @@ public:
             Connection.send(Call.createErrorReply(Refused));
             return true;
         }
-        QAccessibleTextInterface* Text = TextAt(Call.path());
-        if (Text && Call.member() == QLatin1String("GetCharacterAtOffset")) {
-            Connection.send(Call.createReply(CodePointAt(*Text, Call.arguments().at(0).toInt())));
+        QAccessibleTextInterface* Readable = TextAt(Call.path());
+        if (Readable && Call.member() == QLatin1String("GetCharacterAtOffset")) {
+            Connection.send(Call.createReply(CodePointAt(*Readable, Call.arguments().at(0).toInt())));
             return true;
         }
-        if (Text && Call.member() == QLatin1String("GetRangeExtents"))
-            CutToText(*Text, Call);
+        if (Readable && Call.member() == QLatin1String("GetRangeExtents"))
+            CutToText(*Readable, Call);
         QDBusVirtualObject* Objects = Bridge();
         return Objects && Objects->handleMessage(Call, Connection);
     }
 
 private:
-    QPointer<QDBusVirtualObject> Objects;
+    mutable QPointer<QDBusVirtualObject> Objects;
 
     // The bridge's handler of its objects' calls, a child of the bridge.
     QDBusVirtualObject* Bridge() const
     {
         if (!Objects) {
-            QObject* Bridge = QDBusConnection(BusName).objectRegisteredAt(BridgePath);
-            const_cast<TBridgeGuard*>(this)->Objects =
-                Bridge ? Bridge->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+            QObject* Owner = QDBusConnection(BusName).objectRegisteredAt(BridgePath);
+            Objects = Owner ? Owner->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         }
         return Objects;
     }
 
     // The first code point of the character at Offset; 0 where there is
     // none. (The bridge answers the first byte of its UTF-8.)
-    static int CodePointAt(QAccessibleTextInterface& Text, int Offset)
+    static int CodePointAt(QAccessibleTextInterface& Readable, int Offset)
     {
         int Start = 0, End = 0;
-        const QList<uint> Points = Text.textAtOffset(Offset, QAccessible::CharBoundary, &Start, &End).toUcs4();
+        const QList<uint> Points = Readable.textAtOffset(Offset, QAccessible::CharBoundary, &Start, &End).toUcs4();
         return Points.isEmpty() ? 0 : int(Points.first());
     }
 
     // The range's ends inside the text, -1 as its end: the bridge steps
     // through every offset between them.
-    static void CutToText(QAccessibleTextInterface& Text, const QDBusMessage& Call)
+    static void CutToText(QAccessibleTextInterface& Readable, const QDBusMessage& Call)
     {
         QList<QVariant> Arguments = Call.arguments();
-        const int Count = Text.characterCount();
+        const int Count = Readable.characterCount();
         const int Start = std::clamp(Arguments[0].toInt(), 0, Count);
         const int End = Arguments[1].toInt();
         Arguments[0] = Start;

@@ -25,8 +25,8 @@ xcb_connection_t* XConnection()
 }
 
 // The keys that were down as a window of the application last took the
-// focus, by X key code, and the server's time of their release since. The
-// server says which keys are down right after the focus event, in the
+// focus, by X key code, and the server's time of their first release since.
+// The server says which keys are down right after the focus event, in the
 // order of the keyboard's own events, so a key pressed after the focus
 // came is never among them. Qt hands on key events later than they pass
 // here, so a press is told from a repeat by its time, not by the order.
@@ -60,6 +60,11 @@ public:
         }
         case XCB_KEY_RELEASE: {
             const auto* Release = reinterpret_cast<const xcb_key_release_event_t*>(Event);
+            // The first release ends the hold from before the focus: by
+            // the time Qt hands on a press, a later release may have
+            // passed here already.
+            if (Released.test(Release->detail))
+                break;
             Released.set(Release->detail);
             ReleasedAt[Release->detail] = Release->time;
             break;

@@ -23,9 +23,27 @@ namespace {
 constexpr int XServerQuietSeconds = 2;
 constexpr int XServerAnswerSeconds = 5;
 
-std::mutex Lock;
-std::condition_variable Changed;
-bool Ended = false;
+// Something one thread waits for, for a while, and another says.
+struct TEvent {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Happened = false;
+
+    void Say()
+    {
+        const std::lock_guard<std::mutex> Hold(Lock);
+        Happened = true;
+        Changed.notify_all();
+    }
+};
+
+// The watch's end. Never destroyed: the watch's thread may still be
+// waiting on it as the process ends.
+TEvent& Ended()
+{
+    static TEvent* const Shared = new TEvent;
+    return *Shared;
+}
 
 // Whether Qt may start on X: its platform option, else QT_QPA_PLATFORM,
 // else its own choice, which is X where a display is named.
@@ -43,35 +61,30 @@ bool PlatformMayBeX(int Argc, char** Argv)
 // never answers: the process is about to end.
 bool Answers(const std::string& Display)
 {
-    struct Probe {
-        std::mutex Lock;
-        std::condition_variable Done;
-        bool Answered = false;
-    };
-    const auto State = std::make_shared<Probe>();
+    const auto Answered = std::make_shared<TEvent>();
     try {
-        std::thread([State, Display] {
+        std::thread([Answered, Display] {
             xcb_disconnect(xcb_connect(Display.c_str(), nullptr));
-            const std::lock_guard<std::mutex> Hold(State->Lock);
-            State->Answered = true;
-            State->Done.notify_all();
+            Answered->Say();
         }).detach();
     } catch (const std::system_error&) {
         // Nothing can be asked: nothing is blamed on the server.
         return true;
     }
-    std::unique_lock<std::mutex> Hold(State->Lock);
-    return State->Done.wait_for(Hold, std::chrono::seconds(XServerAnswerSeconds), [&] { return State->Answered; });
+    std::unique_lock<std::mutex> Hold(Answered->Lock);
+    return Answered->Changed.wait_for(Hold, std::chrono::seconds(XServerAnswerSeconds),
+                                      [&] { return Answered->Happened; });
 }
 
 void Watch(const std::string& Display)
 {
-    std::unique_lock<std::mutex> Hold(Lock);
-    while (!Changed.wait_for(Hold, std::chrono::seconds(XServerQuietSeconds), [] { return Ended; })) {
+    TEvent& End = Ended();
+    std::unique_lock<std::mutex> Hold(End.Lock);
+    while (!End.Changed.wait_for(Hold, std::chrono::seconds(XServerQuietSeconds), [&] { return End.Happened; })) {
         Hold.unlock();
         const bool Answered = Answers(Display);
         Hold.lock();
-        if (!Answered && !Ended)
+        if (!Answered && !End.Happened)
             QtStartupMessages::EndWithProblem(QStringLiteral("the X display %1 does not answer (nothing in %2 seconds)")
                                                   .arg(QString::fromLocal8Bit(Display.c_str()))
                                                   .arg(XServerAnswerSeconds));
@@ -91,9 +104,4 @@ void WatchXServer(const char* DisplayName, int Argc, char** Argv)
     }
 }
 
-void EndXServerWatch()
-{
-    const std::lock_guard<std::mutex> Hold(Lock);
-    Ended = true;
-    Changed.notify_all();
-}
+void EndXServerWatch() { Ended().Say(); }

@@ -14,10 +14,13 @@ void ReadPerformanceCounterRate()
         // Never fails on Windows XP and later.
         LARGE_INTEGER Frequency;
         QueryPerformanceFrequency(&Frequency);
-        const std::int64_t CountsPerSecond = Frequency.QuadPart;
-        KnownPerformanceCounterRate = {CountsPerSecond,
-                                       1'000'000'000 % CountsPerSecond == 0 ? 1'000'000'000 / CountsPerSecond : 0};
+        KnownPerformanceCounterRate = PerformanceCounterRateOf(Frequency.QuadPart);
         PerformanceCounterRateKnown.store(true, std::memory_order_release);
         return true;
     }();
+}
+
+PerformanceCounterRate PerformanceCounterRateOf(std::int64_t CountsPerSecond)
+{
+    return {CountsPerSecond, 1'000'000'000 % CountsPerSecond == 0 ? 1'000'000'000 / CountsPerSecond : 0};
 }

@@ -26,6 +26,9 @@ extern std::atomic<bool> PerformanceCounterRateKnown;
 extern PerformanceCounterRate KnownPerformanceCounterRate;
 void ReadPerformanceCounterRate();
 
+// The rate of a counter of that many counts per second.
+PerformanceCounterRate PerformanceCounterRateOf(std::int64_t CountsPerSecond);
+
 [[gnu::always_inline]] inline const PerformanceCounterRate& PerformanceCounter()
 {
     if (__builtin_expect(!PerformanceCounterRateKnown.load(std::memory_order_acquire), false))

@@ -11,11 +11,43 @@
 
 namespace {
 
+// What a screen reader needs of OLE and of the accessibility library, loaded
+// when a reader first asks for an object: a program no reader reads never
+// maps them, and under Wine they cost its start-up tens of milliseconds
+// and megabytes. Screen readers reach the object through COM, in the
+// window's thread, which asks here first.
+struct ReaderLibraries {
+    decltype(&CreateStdAccessibleObject) CreateStandardObject = nullptr;
+    decltype(&LresultFromObject) ResultFromObject = nullptr;
+    decltype(&SysAllocStringLen) AllocateString = nullptr;
+};
+
+// Null where any of them cannot be had: the reader then hears what the
+// system itself tells of the window.
+const ReaderLibraries* LoadReaderLibraries()
+{
+    static const ReaderLibraries Loaded = [] {
+        const auto StartCom = LibraryFunction<decltype(&CoInitializeEx)>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
+        if (!StartCom || FAILED(StartCom(nullptr, COINIT_APARTMENTTHREADED)))
+            return ReaderLibraries{};
+        const HMODULE Accessibility = LoadLibraryW(L"oleacc.dll");
+        return ReaderLibraries{
+            LibraryFunction<decltype(&CreateStdAccessibleObject)>(Accessibility, "CreateStdAccessibleObject"),
+            LibraryFunction<decltype(&LresultFromObject)>(Accessibility, "LresultFromObject"),
+            LibraryFunction<decltype(&SysAllocStringLen)>(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen"),
+        };
+    }();
+    return Loaded.CreateStandardObject && Loaded.ResultFromObject && Loaded.AllocateString ? &Loaded : nullptr;
+}
+
 // The system's own accessible object of a window, described by another
 // window's text: everything else it says, and does, is the system's.
 class DescribedAccessible final : public IAccessible {
 public:
-    DescribedAccessible(IAccessible* AStandard, HWND ADescribing) : Standard(AStandard), Describing(ADescribing) {}
+    DescribedAccessible(IAccessible* AStandard, HWND ADescribing, const ReaderLibraries& ALibraries)
+        : Standard(AStandard), Describing(ADescribing), Libraries(ALibraries)
+    {
+    }
     DescribedAccessible(const DescribedAccessible&) = delete;
     DescribedAccessible& operator=(const DescribedAccessible&) = delete;
 
@@ -59,7 +91,7 @@ public:
             *Description = nullptr;
             return S_FALSE;
         }
-        *Description = SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()));
+        *Description = Libraries.AllocateString(Text.data(), static_cast<UINT>(Text.size()));
         return *Description ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -152,32 +184,29 @@ private:
 
     IAccessible* Standard;
     HWND Describing;
+    const ReaderLibraries& Libraries;
     std::atomic<ULONG> References{1};
 };
 
 }  // namespace
 
-void StartAccessibility()
-{
-    // Screen readers reach a window's accessible object through COM, in
-    // the window's thread; without it they read only what the system
-    // itself tells of the window.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-}
-
 bool AnswerDescribed(HWND Window, WPARAM WParam, LPARAM LParam, HWND Describing, LRESULT& Result)
 {
     if (static_cast<LONG>(LParam) != OBJID_CLIENT)
         return false;
-    IAccessible* Standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&Standard))))
+    const ReaderLibraries* Libraries = LoadReaderLibraries();
+    if (!Libraries)
         return false;
-    auto* Described = new (std::nothrow) DescribedAccessible(Standard, Describing);
+    IAccessible* Standard = nullptr;
+    if (FAILED(Libraries->CreateStandardObject(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&Standard))))
+        return false;
+    auto* Described = new (std::nothrow) DescribedAccessible(Standard, Describing, *Libraries);
     if (!Described) {
         Standard->Release();
         return false;
     }
-    Result = LresultFromObject(__uuidof(IAccessible), WParam, Described);
+    Result = Libraries->ResultFromObject(__uuidof(IAccessible), WParam, Described);
     Described->Release();
     return Result > 0;
 }
