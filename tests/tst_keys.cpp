@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "Widgets.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -11,12 +12,14 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <cstdint>
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xproto.h>
 
 namespace {
 
@@ -146,6 +149,60 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Button);
         HoldKey(Button, Qt::Key_Return, 0);
         QCOMPARE(Form->Clicks, std::vector<std::string>(2, "Button2"));
+    }
+
+    // As another window of the program hands the focus on to the form,
+    // Qt gives the form's button the presses the X server still sends the
+    // other window, before the focus event that says which keys are down:
+    // a key held there is no press here. The server's events are handed
+    // to the application's filters as Qt would, so the order is the one
+    // a busy machine makes.
+    void pressSentToAnotherWindow_data()
+    {
+        QTest::addColumn<bool>("toTheOther");
+        QTest::addColumn<int>("repeatsPassedFirst");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("sent to the other window") << true << 0 << 0;
+        QTest::newRow("sent to the other window, its repeats passed before Qt hands it on") << true << 5 << 0;
+        QTest::newRow("sent to the form's window") << false << 0 << 1;
+    }
+
+    void pressSentToAnotherWindow()
+    {
+        QFETCH(bool, toTheOther);
+        QFETCH(int, repeatsPassedFirst);
+        QFETCH(int, clicks);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server's events: tst_keys_x.sh runs it on a virtual display");
+        QWidget Other;
+        Other.show();
+        const auto Sent = xcb_window_t((toTheOther ? &Other : WidgetOf(Form.get()))->winId());
+        QWidget* Button = WidgetOf(Form->Button2);
+        Button->setFocus();
+        Form->Clicks.clear();
+        // A key code no test presses, so that no focus event holds it down.
+        const quint32 Code = 200;
+        const auto Pass = [&](std::uint8_t XType, quint32 Time) {
+            xcb_key_press_event_t Raw{};
+            Raw.response_type = XType;
+            Raw.detail = std::uint8_t(Code);
+            Raw.time = Time;
+            Raw.event = Sent;
+            qintptr Result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &Raw, &Result);
+        };
+        const auto HandOn = [&](QEvent::Type Type, quint32 Time) {
+            QKeyEvent Event(Type, Qt::Key_Return, Qt::NoModifier, Code, 0, 0, QStringLiteral("\r"));
+            Event.setTimestamp(Time);
+            QApplication::sendEvent(Button, &Event);
+        };
+        Pass(XCB_KEY_PRESS, 1000);
+        for (int Repeat = 1; Repeat <= repeatsPassedFirst; ++Repeat)
+            Pass(XCB_KEY_PRESS, 1000 + 40 * Repeat);
+        HandOn(QEvent::KeyPress, 1000);
+        Pass(XCB_KEY_RELEASE, 2000);
+        HandOn(QEvent::KeyRelease, 2000);
+        QCOMPARE(Form->Clicks, std::vector<std::string>(std::size_t(clicks), "Button2"));
     }
 
     // The keys of the X server's keyboard, sent by xdotool, on the

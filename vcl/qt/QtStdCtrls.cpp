@@ -48,7 +48,7 @@ QtPushButton::QtPushButton()
 void QtPushButton::keyPressEvent(QKeyEvent* Event)
 {
     if (PressesButton(Event)) {
-        if (Event->isAutoRepeat() || Held.contains(Event->key()) || HeldSinceBeforeFocus(Event)) {
+        if (Event->isAutoRepeat() || Held.contains(Event->key()) || HeldSinceBeforeFocus(Event, this)) {
             Event->accept();
             return;
         }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <bitset>
@@ -33,6 +34,18 @@ xcb_connection_t* XConnection()
 std::bitset<256> DownAtFocus;
 std::bitset<256> Released;
 std::array<quint32, 256> ReleasedAt{};
+// The last presses as the server sent them: key, time and the window each
+// went to. As another window of the application hands the focus on, Qt
+// gives the new one the presses the server still sends the old one, ahead
+// of the focus event and the keys down with it; and it hands a press on
+// after more of a held key's repeats have passed here.
+struct TPress {
+    quint32 Code = 0;
+    quint32 Time = 0;
+    xcb_window_t Window = 0;
+};
+std::array<TPress, 256> Presses{};
+std::size_t NextPress = 0;
 
 class KeymapFilter final : public QAbstractNativeEventFilter {
 public:
@@ -56,6 +69,12 @@ public:
             Released.reset();
             for (std::size_t Code = 8; Code < DownAtFocus.size(); ++Code)
                 DownAtFocus[Code] = (Keymap->keys[Code / 8 - 1] >> (Code % 8)) & 1;
+            break;
+        }
+        case XCB_KEY_PRESS: {
+            const auto* Press = reinterpret_cast<const xcb_key_press_event_t*>(Event);
+            Presses[NextPress] = {Press->detail, Press->time, Press->event};
+            NextPress = (NextPress + 1) % Presses.size();
             break;
         }
         case XCB_KEY_RELEASE: {
@@ -99,10 +118,35 @@ void WatchKeysDownAtFocus(QWidget* TopLevel)
     xcb_flush(Connection);
 }
 
-bool HeldSinceBeforeFocus(const QKeyEvent* Event)
+// Whether the server sent the press to another top-level window of the
+// application than the one it reached; a window not among them (a native
+// child's) is taken as the same.
+bool SentToAnotherWindow(const QKeyEvent* Event, const QWidget* Receiver)
+{
+    // The newest first: the server's clock comes round again in 49 days.
+    const TPress* Sent = nullptr;
+    for (std::size_t Back = 1; Back <= Presses.size() && !Sent; ++Back) {
+        const TPress& Press = Presses[(NextPress + Presses.size() - Back) % Presses.size()];
+        if (Press.Code == Event->nativeScanCode() && Press.Time == quint32(Event->timestamp()))
+            Sent = &Press;
+    }
+    if (!Sent)
+        return false;
+    const QWindow* Reached = Receiver->window()->windowHandle();
+    for (QWindow* Window : QGuiApplication::topLevelWindows())
+        if (Window->handle() && xcb_window_t(Window->winId()) == Sent->Window)
+            return Window != Reached;
+    return false;
+}
+
+bool HeldSinceBeforeFocus(const QKeyEvent* Event, const QWidget* Receiver)
 {
     const quint32 Code = Event->nativeScanCode();
-    if (Code >= DownAtFocus.size() || !DownAtFocus.test(Code))
+    if (Code >= DownAtFocus.size())
+        return false;
+    if (SentToAnotherWindow(Event, Receiver))
+        return true;
+    if (!DownAtFocus.test(Code))
         return false;
     // The server's clock counts milliseconds round in 32 bits.
     return !Released.test(Code) || qint32(quint32(Event->timestamp()) - ReleasedAt[Code]) < 0;

@@ -15,6 +15,7 @@ void UseDetectableAutoRepeat();
 // repeats here as presses.
 void WatchKeysDownAtFocus(QWidget* TopLevel);
 
-// Whether the key was down already as the window took the focus, and has
-// not been released since.
-bool HeldSinceBeforeFocus(const QKeyEvent* Event);
+// Whether the key was down already as the receiver's window took the
+// focus, and has not been released since; or the server sent this press to
+// another window of the application.
+bool HeldSinceBeforeFocus(const QKeyEvent* Event, const QWidget* Receiver);
