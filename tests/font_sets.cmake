@@ -60,11 +60,16 @@ function(font_set name)
     if(set_RULES)
         string(APPEND body "  <include ignore_missing=\"no\">/etc/fonts/conf.d</include>\n")
     endif()
+    # A machine without the tests' fonts still configures (the program
+    # alone is built so): the set then lacks the face, as its links then
+    # lead nowhere.
     while(set_TRUNCATED)
         list(POP_FRONT set_TRUNCATED source truncated)
-        file(SIZE ${system_fonts}/${source} size)
-        math(EXPR size "${size} * 3 / 10")
-        execute_process(COMMAND head -c ${size} ${system_fonts}/${source} OUTPUT_FILE ${folder}/${truncated})
+        if(EXISTS ${system_fonts}/${source})
+            file(SIZE ${system_fonts}/${source} size)
+            math(EXPR size "${size} * 3 / 10")
+            execute_process(COMMAND head -c ${size} ${system_fonts}/${source} OUTPUT_FILE ${folder}/${truncated})
+        endif()
     endwhile()
     file(WRITE ${font_sets_dir}/${name}.conf
 "<?xml version=\"1.0\"?>

@@ -129,14 +129,15 @@ for signal in TERM INT HUP KILL; do
         echo \$VIRTUAL_DISPLAY_DIR \$VIRTUAL_DISPLAY_PID \$WINDOW_MANAGER_PID \$! >'$servers'
         wait \$!" &
     script=$!
-    for _ in $(seq 100); do [ -s "$servers" ] && break; sleep 0.1; done
+    # Waits that end when the thing happens, long enough for a busy machine.
+    for _ in $(seq 300); do [ -s "$servers" ] && break; sleep 0.1; done
     read -r folder x_server window_manager sleeper <"$servers"
     rm -f "$servers"
     kill -"$signal" "$script"
     wait "$script" || true
     kill "$sleeper"
     for pid in $x_server $window_manager; do
-        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "SIG$signal left process $pid running"; }
     done
     # SIGKILL runs no trap: the servers end with the script, their folder

@@ -211,19 +211,21 @@ private slots:
     // it is a press.
     void heldFromBeforeTheFocus_data()
     {
-        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("afterTheFocus");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("Return") << "keydown Return sleep 3 keyup Return" << 0;
-        QTest::newRow("Space") << "keydown space sleep 3 keyup space" << 0;
+        QTest::newRow("Return") << "Return" << "sleep 2 keyup Return" << 0;
+        QTest::newRow("Space") << "space" << "sleep 2 keyup space" << 0;
         QTest::newRow("Return, let go and pressed again")
-            << "keydown Return sleep 3 keyup Return sleep 0.5 key Return" << 1;
-        QTest::newRow("Space, let go and pressed again") << "keydown space sleep 3 keyup space sleep 0.5 key space"
+            << "Return" << "sleep 2 keyup Return sleep 0.5 key Return" << 1;
+        QTest::newRow("Space, let go and pressed again") << "space" << "sleep 2 keyup space sleep 0.5 key space"
                                                          << 1;
     }
 
     void heldFromBeforeTheFocus()
     {
-        QFETCH(QString, keys);
+        QFETCH(QString, key);
+        QFETCH(QString, afterTheFocus);
         QFETCH(int, clicks);
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server's keyboard: tst_keys_x.sh runs it on a virtual display");
@@ -240,16 +242,19 @@ private slots:
         int Clicks = 0;
         auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
         const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
+        // The key is down before the focus comes, however late a busy
+        // machine starts xdotool; then past the keyboard's delay before it
+        // repeats.
         QProcess Keys;
-        Keys.start(QStringLiteral("xdotool"), keys.split(u' '));
-        QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
-        // Past the keyboard's delay before it repeats.
+        Keys.start(QStringLiteral("xdotool"), {"keydown", key});
+        QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
         QTest::qWait(1000);
         QWidget* Window = WidgetOf(Program.get());
         Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Window));
         Button->setFocus();
-        QVERIFY(Keys.waitForFinished(10000));
+        Keys.start(QStringLiteral("xdotool"), afterTheFocus.split(u' '));
+        QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
         QTest::qWait(500);
         disconnect(Counting);
         QCOMPARE(Clicks, clicks);

@@ -222,13 +222,15 @@ start_window_manager
 
 # Return held for a second and a half on "sleep 1000", with the X server's
 # own key repeat: one press, one sleep, so that Close is answered within
-# seconds instead of after the twenty-odd sleeps each repeat would queue.
+# seconds instead of after the twenty-odd sleeps each repeat would queue
+# (20 s with the repeats taken as presses). Twelve seconds leave a busy
+# machine its delays and still see those sleeps.
 "$program" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open for the held key"
 xdotool windowfocus --sync "$window" keydown Return sleep 1.5 keyup Return
 click_control "$window" Button4
-expect_exit_status "$pid" 0 5 || fail "a held Return queued more than one measurement"
+expect_exit_status "$pid" 0 12 || fail "a held Return queued more than one measurement"
 echo "PASS: Return held on a button is one press"
 
 while IFS='|' read -r density variables size; do
