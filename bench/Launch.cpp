@@ -84,6 +84,19 @@ bool StartedProgram::CloseAndEnd(Display* X, Window W)
     return WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0;
 }
 
+Display* BenchmarkDisplay()
+{
+    static Display* const X = [] {
+        Display* Opened = XOpenDisplay(nullptr);
+        if (Opened)
+            XSelectInput(Opened, DefaultRootWindow(Opened), SubstructureNotifyMask);
+        return Opened;
+    }();
+    if (X)
+        XSync(X, True);
+    return X;
+}
+
 bool IsProgramWindow(Display* X, Window W)
 {
     char* Name = nullptr;

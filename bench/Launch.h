@@ -42,6 +42,13 @@ private:
     double Started = 0;
 };
 
+// The benchmark's one connection to the X display, watching the root
+// window's children, made on first use and kept for the whole run, with
+// no event of an earlier benchmark left in it; nullptr where there is no
+// display. An X server resets when its last client goes, and a benchmark
+// that connected just then would find no display.
+Display* BenchmarkDisplay();
+
 // Whether W is the program's window (or the bare windows'): titled Form1.
 bool IsProgramWindow(Display* X, Window W);
 

@@ -241,24 +241,20 @@ double LoadAverage()
 // both; on a set of 1000 faces with a fresh cache where ManyFaces.
 void FirstPaint(benchmark::State& State, const Command& Program, const Command& Bare, bool ManyFaces)
 {
-    Display* X = XOpenDisplay(nullptr);
+    Display* X = BenchmarkDisplay();
     int DamageEvent = 0, DamageError = 0;
     if (!X || !XDamageQueryExtension(X, &DamageEvent, &DamageError)) {
         State.SkipWithError("no X display with the DAMAGE extension (run it through scripts/bench.sh)");
-        if (X)
-            XCloseDisplay(X);
         return;
     }
     const auto PreviousHandler = XSetErrorHandler(IgnoreXError);
-    XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
-    XSync(X, False);
     std::unique_ptr<FaceSet> Faces;
     Command Commands[] = {Program, Bare};
     if (ManyFaces) {
         Faces = std::make_unique<FaceSet>();
         if (!Faces->Ready()) {
             State.SkipWithError("cannot make a set of 1000 faces from the machine's fonts");
-            XCloseDisplay(X);
+            XSetErrorHandler(PreviousHandler);
             return;
         }
         for (Command& Each : Commands)
@@ -290,8 +286,10 @@ void FirstPaint(benchmark::State& State, const Command& Program, const Command& 
     ReportSpread(State, "bare_cost_ms", Cost[1]);
     ReportSpread(State, "cost_ratio", CostRatio);
     ReportSpread(State, "load", Load);
+    // What the server still has to say of the windows watched goes by the
+    // same handler.
+    XSync(X, False);
     XSetErrorHandler(PreviousHandler);
-    XCloseDisplay(X);
 }
 
 }  // namespace

@@ -61,13 +61,11 @@ Launch LaunchOnce(Display* X, const Command& Launched)
 // that a drift of the machine falls on all of them.
 void StartUp(benchmark::State& State, const Command& Program, const Command& Bare, const Command& Minimal)
 {
-    Display* X = XOpenDisplay(nullptr);
+    Display* X = BenchmarkDisplay();
     if (!X) {
         State.SkipWithError("no X display (run it through scripts/bench.sh)");
         return;
     }
-    XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
-    XSync(X, False);
     const Command* Commands[] = {&Program, &Bare, &Minimal};
     const int Kinds = Minimal.Program.empty() ? 2 : 3;
     std::vector<double> Cost[3], Memory[3], CostRatio, MinimalCostRatio, MemoryRatio;
@@ -104,7 +102,6 @@ void StartUp(benchmark::State& State, const Command& Program, const Command& Bar
     ReportSpread(State, "peak_memory_MiB", Memory[0]);
     ReportSpread(State, "bare_peak_memory_MiB", Memory[1]);
     ReportSpread(State, "memory_ratio", MemoryRatio);
-    XCloseDisplay(X);
 }
 
 }  // namespace

@@ -7,15 +7,16 @@
 # started together never meet. Sourced after environment.sh; call
 # run_in_reader_session "$0" "$@" first: it runs the script again inside
 # the session and ends with its status. The script keeps what it logs in
-# READER_LOGS; a failing run keeps that folder beside the test, as
-# NAME.logs in its working folder, and says so.
+# READER_LOGS; a failing run keeps that folder and says where: under
+# EXPENDTIME_KEEP_LOGS (the tests' entries name one in the build folder),
+# or, started by hand, in a temporary folder of its own, never in the
+# folder it was started from, which may be the source tree.
 
 run_in_reader_session() {
     [ -z "${READER_SESSION:-}" ] || return 0
-    local script=$1 kept status=0
+    local script=$1 name kept status=0
     shift
-    kept=$PWD/$(basename "$script" .sh).logs
-    rm -rf "$kept"
+    name=$(basename "$script" .sh)
     READER_SESSION=$(mktemp -d)
     mkdir -m 700 "$READER_SESSION/runtime"
     mkdir -p "$READER_SESSION/home/.config" "$READER_SESSION/home/.cache" "$READER_SESSION/home/.local/share" \
@@ -26,6 +27,13 @@ run_in_reader_session() {
     # dbus-daemon's notes on the limits it may not raise are its own.
     dbus-run-session -- "$script" "$@" 2> >(grep -v '^dbus-daemon' >&2) || status=$?
     if [ "$status" -ne 0 ]; then
+        if [ -n "${EXPENDTIME_KEEP_LOGS:-}" ]; then
+            kept=$EXPENDTIME_KEEP_LOGS/$name.session
+            rm -rf "$kept"
+            mkdir -p "$EXPENDTIME_KEEP_LOGS"
+        else
+            kept=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")/logs
+        fi
         mv "$READER_LOGS" "$kept"
         echo "The logs of this run are kept in $kept"
     fi
