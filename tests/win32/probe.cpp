@@ -818,6 +818,9 @@ void MeasureClicks(const PROCESS_INFORMATION& Process)
     const std::vector<HWND> Children = ChildrenOf(Form);
     if (Children.size() != std::size(Controls))
         Abandon("the window does not have its seven controls");
+    // The window shows before its first button takes the focus.
+    for (int Attempt = 0; Attempt < 500 && FocusOf(Form) != Children[3]; ++Attempt)
+        Sleep(10);
     if (FocusOf(Form) != Children[3])
         Abandon("the first button does not have the focus");
     DWORD_PTR Ignored = 0;

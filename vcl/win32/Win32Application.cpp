@@ -41,8 +41,8 @@ std::wstring ApplicationTitle()
 // The buttons and labels in the common controls' look, which the manifest
 // asks for, registered as that library asks. Loaded here, not linked: a
 // linked library is started with the process, before the program runs,
-// and under Wine it costs the start-up a peak of 2 MiB more there. Without
-// it the system's own classes draw them, in the classic look.
+// and there under 32-bit Wine it raised the start's peak memory by 2 MiB.
+// Without it the system's own classes draw them, in the classic look.
 void StartCommonControls()
 {
     const auto Start =
