@@ -100,8 +100,8 @@ terminal, orca_side = os.openpty()
 # another Orca of the same user runs anywhere on the machine (another copy
 # of this test, or the user's own screen reader). It ends with the test,
 # however the test ends.
-orca = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "unshare", "--map-current-user", "--pid", "--mount-proc",
-                         "--kill-child", "orca", "--debug-file", os.ttyname(orca_side),
+orca = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", *os.environ["ORCA_NAMESPACE"].split(),
+                         "orca", "--debug-file", os.ttyname(orca_side),
                          "--user-prefs", os.path.join(os.environ["HOME"], "orca")],
                         stdout=open(os.path.join(logs, "orca.out"), "w"), stderr=subprocess.STDOUT)
 threading.Thread(target=listen, args=(terminal,), daemon=True).start()

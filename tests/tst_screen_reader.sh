@@ -16,13 +16,17 @@ require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" dbus-run
     /usr/libexec/at-spi-bus-launcher:at-spi2-core /usr/lib/python3/dist-packages/pyatspi:python3-pyatspi \
     orca:orca speech-dispatcher:speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng:speech-dispatcher-espeak-ng
 # Orca allows one copy per user on the whole machine, so the test runs it
-# in a process namespace of its own.
-if ! unshare --map-current-user --pid --mount-proc --kill-child true 2>/dev/null; then
-    why="this system does not let $(id -un) make a user and process namespace (unshare --map-current-user --pid)"
+# in a process namespace of its own. Root makes one itself; anyone else
+# needs a user namespace for it, which the kernel refuses in a chroot.
+orca_namespace=(unshare --pid --mount-proc --kill-child)
+[ "$(id -u)" -eq 0 ] || orca_namespace+=(--map-current-user)
+if ! "${orca_namespace[@]}" true 2>/dev/null; then
+    why="this system does not let $(id -un) make a process namespace (${orca_namespace[*]})"
     [ -n "${CI:-}" ] && { echo "FAIL: $why, for Orca's own; CI is set, so that fails the test"; exit 1; }
     echo "SKIP: $why, for Orca's own"
     exit 77
 fi
+export ORCA_NAMESPACE="${orca_namespace[*]}"
 run_in_reader_session "$0" "$@"
 start_virtual_display
 start_window_manager
