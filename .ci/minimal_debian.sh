@@ -43,6 +43,7 @@ unmount_root() {
     for mount in dev sys proc; do
         if mountpoint -q "$1/$mount"; then umount -R -l "$1/$mount"; fi
     done
+    if mountpoint -q "$1"; then umount -l "$1"; fi
 }
 cleanup() {
     local pid root
@@ -77,6 +78,9 @@ echo "minimal root made in $((SECONDS - started)) s"
 check_in_fresh_root() {
     local name=$1 command=$2 root=$work/roots/$1 mount
     cp -a "$base" "$root"
+    # Its own root a mount, as on a real system: a mount namespace made in
+    # it (a test's own /proc) must be able to make its mounts private.
+    mount --bind "$root" "$root"
     for mount in proc sys dev; do
         mount --rbind "/$mount" "$root/$mount"
     done

@@ -24,22 +24,29 @@
 
 namespace {
 
-constexpr int Copies = 30;
+// How many faces the set holds at least: enough that the thread is still
+// at work when the test goes on.
+constexpr int WantedFaces = 1000;
 
 // A fontconfig configuration of its own for the process: the faces of the
-// tests' Liberation and DejaVu packages, each linked in Copies times under
-// new names, and a cache folder of its own, empty.
+// tests' Liberation and DejaVu packages, linked in again and again under
+// new names until there are WantedFaces of them (a fresh Debian has fewer
+// DejaVu files than a desktop), and a cache folder of its own, empty.
 class ManyFaces {
 public:
     ManyFaces()
     {
         const QDir Fonts(Folder.filePath(QStringLiteral("fonts")));
         QDir().mkpath(Fonts.path());
-        for (const char* Package : {"liberation2", "dejavu"}) {
-            const QDir Installed(QStringLiteral("/usr/share/fonts/truetype/%1").arg(QLatin1String(Package)));
-            for (const QFileInfo& File : Installed.entryInfoList({QStringLiteral("*.ttf")}, QDir::Files))
-                for (int Copy = 0; Copy < Copies; ++Copy)
-                    Linked += QFile::link(File.filePath(), Fonts.filePath(QStringLiteral("%1-%2").arg(Copy).arg(File.fileName())));
+        QFileInfoList Files;
+        for (const char* Package : {"liberation2", "dejavu"})
+            Files += QDir(QStringLiteral("/usr/share/fonts/truetype/%1").arg(QLatin1String(Package)))
+                         .entryInfoList({QStringLiteral("*.ttf")}, QDir::Files);
+        // A round that links nothing ends it: the folder cannot take links.
+        for (int Copy = 0, Before = -1; Linked > Before && Linked < WantedFaces; ++Copy) {
+            Before = Linked;
+            for (const QFileInfo& File : Files)
+                Linked += QFile::link(File.filePath(), Fonts.filePath(QStringLiteral("%1-%2").arg(Copy).arg(File.fileName())));
         }
         QFile Configuration(Folder.filePath(QStringLiteral("fonts.conf")));
         if (!Configuration.open(QIODevice::WriteOnly))
@@ -113,7 +120,7 @@ class TestFontsAhead : public QObject {
 private slots:
     void init()
     {
-        QVERIFY2(Faces->Count() >= 1000,
+        QVERIFY2(Faces->Count() >= WantedFaces,
                  "the tests' fonts are missing (fonts-liberation2 and fonts-dejavu-core, scripts/packages/tests.list)");
     }
 
