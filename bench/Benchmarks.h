@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CounterMark.h"
+#include "tests/support/BusyCores.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct BenchOptions {
@@ -30,17 +30,15 @@ void RegisterFirstPaint(const BenchOptions& Options);
 // NAME_max counters.
 void ReportSpread(benchmark::State& State, const std::string& Name, std::vector<double> Values);
 
-// Every core kept busy, by child processes that spin, for as long as it
-// lives: a machine as loaded as it gets.
+// Every core the benchmark may run on kept busy (BusyCores), for as long
+// as it lives, each spinner at work before anything is measured: a machine
+// as loaded as it gets.
 class BusyMachine {
 public:
     BusyMachine();
-    ~BusyMachine();
-    BusyMachine(const BusyMachine&) = delete;
-    BusyMachine& operator=(const BusyMachine&) = delete;
 
 private:
-    std::vector<pid_t> Spinners;
+    BusyCores Spinning;
 };
 
 long double TicksPerSecondBetween(const CounterMark& First, const CounterMark& Last);

@@ -1,9 +1,7 @@
 #include "Benchmarks.h"
 
 #include <algorithm>
-#include <csignal>
 #include <limits>
-#include <sys/wait.h>
 #include <unistd.h>
 
 void ReportSpread(benchmark::State& State, const std::string& Name, std::vector<double> Values)
@@ -20,27 +18,8 @@ void ReportSpread(benchmark::State& State, const std::string& Name, std::vector<
 
 BusyMachine::BusyMachine()
 {
-    const long Cores = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long Core = 0; Core < Cores; ++Core) {
-        const pid_t Spinner = fork();
-        if (Spinner == 0) {
-            volatile unsigned long Spin = 0;
-            for (;;)
-                Spin = Spin + 1;
-        }
-        if (Spinner > 0)
-            Spinners.push_back(Spinner);
-    }
     // Let every spinner reach its core before anything is measured.
     usleep(200'000);
-}
-
-BusyMachine::~BusyMachine()
-{
-    for (const pid_t Spinner : Spinners)
-        kill(Spinner, SIGKILL);
-    for (const pid_t Spinner : Spinners)
-        waitpid(Spinner, nullptr, 0);
 }
 
 long double TicksPerSecondBetween(const CounterMark& First, const CounterMark& Last)

@@ -1,3 +1,4 @@
+#include "BusyCores.h"
 #include "ProbeForm.h"
 #include "unitAppMain.h"
 
@@ -11,55 +12,11 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include <atomic>
 #include <cstdint>
-#include <csignal>
 #include <memory>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <xcb/xproto.h>
 
 namespace {
-
-// Every core kept busy while it lives, by as many processes spinning; they
-// end with it, or with the test if it dies first.
-class BusyCores {
-public:
-    BusyCores()
-    {
-        const pid_t Parent = getpid();
-        const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned Core = 0; Core < Cores; ++Core) {
-            const pid_t Child = fork();
-            if (Child == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (getppid() != Parent)
-                    _exit(0);
-                std::atomic<unsigned long> Spins{0};
-                for (;;)
-                    Spins.fetch_add(1, std::memory_order_relaxed);
-            }
-            if (Child > 0)
-                Children.push_back(Child);
-        }
-    }
-    ~BusyCores()
-    {
-        for (const pid_t Child : Children)
-            kill(Child, SIGKILL);
-        for (const pid_t Child : Children)
-            waitpid(Child, nullptr, 0);
-    }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
-
-    std::size_t Count() const { return Children.size(); }
-
-private:
-    std::vector<pid_t> Children;
-};
 
 // How a window system sends the repeats of a held key.
 enum class Repeats {
@@ -246,6 +203,9 @@ private slots:
         });
         {
             const BusyCores Load;
+            // Every processor this test may run on, or the row is not
+            // the busy machine it names.
+            QCOMPARE(Load.Processors(), AllowedProcessors());
             QProcess Keys;
             Keys.start(QStringLiteral("xdotool"), keys.split(u' '));
             QVERIFY2(Keys.waitForStarted(), qPrintable(Keys.errorString()));
