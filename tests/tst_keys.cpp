@@ -42,6 +42,82 @@ void HoldKey(QWidget* Target, Qt::Key Key, int Count, Repeats How = Repeats::Mar
     Send(QEvent::KeyRelease, false);
 }
 
+// The presses of one key that reach a widget, repeats among them, those
+// before its first release, and its releases, less those Qt marks as a
+// repeat's.
+class KeysSeen final : public QObject {
+public:
+    KeysSeen(QWidget* Target, Qt::Key Key) : Key(Key) { Target->installEventFilter(this); }
+
+    int Presses = 0;
+    int PressesHeld = 0;
+    int Releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* Seen = static_cast<const QKeyEvent*>(Event);
+        if (Seen->key() != Key)
+            return false;
+        if (Event->type() == QEvent::KeyRelease) {
+            Releases += Seen->isAutoRepeat() ? 0 : 1;
+            return false;
+        }
+        ++Presses;
+        if (Releases == 0)
+            ++PressesHeld;
+        return false;
+    }
+
+private:
+    Qt::Key Key;
+};
+
+// An event of the X server handed to the application's filters, as Qt
+// hands each one as it arrives, before it makes a key event of it.
+void PassToFilters(void* Raw)
+{
+    qintptr Result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", Raw, &Result);
+}
+
+void PassKey(std::uint8_t XType, quint32 Code, quint32 Time, xcb_window_t Window)
+{
+    xcb_key_press_event_t Raw{};
+    Raw.response_type = XType;
+    Raw.detail = std::uint8_t(Code);
+    Raw.time = Time;
+    Raw.event = Window;
+    PassToFilters(&Raw);
+}
+
+// The server's word that the window took the focus with the key of Code
+// held down.
+void PassFocusWithKeyDown(xcb_window_t Window, quint32 Code)
+{
+    xcb_focus_in_event_t Focus{};
+    Focus.response_type = XCB_FOCUS_IN;
+    Focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    Focus.event = Window;
+    PassToFilters(&Focus);
+    // Its bits start at key code 8.
+    xcb_keymap_notify_event_t Keymap{};
+    Keymap.response_type = XCB_KEYMAP_NOTIFY;
+    Keymap.keys[Code / 8 - 1] = std::uint8_t(1u << (Code % 8));
+    PassToFilters(&Keymap);
+}
+
+// The key event Qt makes of one the server sent, handed on to Target.
+void HandOnKey(QWidget* Target, QEvent::Type Type, Qt::Key Key, quint32 Code, quint32 Time)
+{
+    const QString Text = Key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QKeyEvent Event(Type, Key, Qt::NoModifier, Code, 0, 0, Text);
+    Event.setTimestamp(Time);
+    QApplication::sendEvent(Target, &Event);
+}
+
 }  // namespace
 
 // Keys as a person presses them on the focused button: however long a key
@@ -139,26 +215,61 @@ private slots:
         Form->Clicks.clear();
         // A key code no test presses, so that no focus event holds it down.
         const quint32 Code = 200;
-        const auto Pass = [&](std::uint8_t XType, quint32 Time) {
-            xcb_key_press_event_t Raw{};
-            Raw.response_type = XType;
-            Raw.detail = std::uint8_t(Code);
-            Raw.time = Time;
-            Raw.event = Sent;
-            qintptr Result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &Raw, &Result);
-        };
-        const auto HandOn = [&](QEvent::Type Type, quint32 Time) {
-            QKeyEvent Event(Type, Qt::Key_Return, Qt::NoModifier, Code, 0, 0, QStringLiteral("\r"));
-            Event.setTimestamp(Time);
-            QApplication::sendEvent(Button, &Event);
-        };
-        Pass(XCB_KEY_PRESS, 1000);
+        PassKey(XCB_KEY_PRESS, Code, 1000, Sent);
         for (int Repeat = 1; Repeat <= repeatsPassedFirst; ++Repeat)
-            Pass(XCB_KEY_PRESS, 1000 + 40 * Repeat);
-        HandOn(QEvent::KeyPress, 1000);
-        Pass(XCB_KEY_RELEASE, 2000);
-        HandOn(QEvent::KeyRelease, 2000);
+            PassKey(XCB_KEY_PRESS, Code, 1000 + 40 * Repeat, Sent);
+        HandOnKey(Button, QEvent::KeyPress, Qt::Key_Return, Code, 1000);
+        PassKey(XCB_KEY_RELEASE, Code, 2000, Sent);
+        HandOnKey(Button, QEvent::KeyRelease, Qt::Key_Return, Code, 2000);
+        QCOMPARE(Form->Clicks, std::vector<std::string>(std::size_t(clicks), "Button2"));
+    }
+
+    // A key held as the form's window took the focus: the server sends its
+    // last repeat and its release in one millisecond, and a busy machine
+    // has Qt hand the repeat on after both have reached the application's
+    // filters. That repeat is no press; a press after the release, in the
+    // same millisecond still, is one.
+    void releasedInTheMillisecondOfItsLastRepeat_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pressedAgain");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << 0;
+        QTest::newRow("Return, pressed again") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("Space, pressed again") << int(Qt::Key_Space) << true << 1;
+    }
+
+    void releasedInTheMillisecondOfItsLastRepeat()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, pressedAgain);
+        QFETCH(int, clicks);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server's events: tst_keys_x.sh runs it on a virtual display");
+        QWidget* Button = WidgetOf(Form->Button2);
+        Button->setFocus();
+        Form->Clicks.clear();
+        const auto Window = xcb_window_t(WidgetOf(Form.get())->winId());
+        // A key code no other test presses.
+        const quint32 Code = 201;
+        const quint32 Released = 5000;
+        PassFocusWithKeyDown(Window, Code);
+        PassKey(XCB_KEY_PRESS, Code, Released - 40, Window);
+        PassKey(XCB_KEY_PRESS, Code, Released, Window);
+        PassKey(XCB_KEY_RELEASE, Code, Released, Window);
+        if (pressedAgain) {
+            PassKey(XCB_KEY_PRESS, Code, Released, Window);
+            PassKey(XCB_KEY_RELEASE, Code, Released + 5, Window);
+        }
+        const Qt::Key Key = Qt::Key(key);
+        HandOnKey(Button, QEvent::KeyPress, Key, Code, Released - 40);
+        HandOnKey(Button, QEvent::KeyPress, Key, Code, Released);
+        HandOnKey(Button, QEvent::KeyRelease, Key, Code, Released);
+        if (pressedAgain) {
+            HandOnKey(Button, QEvent::KeyPress, Key, Code, Released);
+            HandOnKey(Button, QEvent::KeyRelease, Key, Code, Released + 5);
+        }
         QCOMPARE(Form->Clicks, std::vector<std::string>(std::size_t(clicks), "Button2"));
     }
 
@@ -230,19 +341,21 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("afterTheFocus");
+        QTest::addColumn<int>("releases");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("Return") << "Return" << "sleep 2 keyup Return" << 0;
-        QTest::newRow("Space") << "space" << "sleep 2 keyup space" << 0;
+        QTest::newRow("Return") << "Return" << "sleep 2 keyup Return" << 1 << 0;
+        QTest::newRow("Space") << "space" << "sleep 2 keyup space" << 1 << 0;
         QTest::newRow("Return, let go and pressed again")
-            << "Return" << "sleep 2 keyup Return sleep 0.5 key Return" << 1;
-        QTest::newRow("Space, let go and pressed again") << "space" << "sleep 2 keyup space sleep 0.5 key space"
-                                                         << 1;
+            << "Return" << "sleep 2 keyup Return sleep 0.5 key Return" << 2 << 1;
+        QTest::newRow("Space, let go and pressed again")
+            << "space" << "sleep 2 keyup space sleep 0.5 key space" << 2 << 1;
     }
 
     void heldFromBeforeTheFocus()
     {
         QFETCH(QString, key);
         QFETCH(QString, afterTheFocus);
+        QFETCH(int, releases);
         QFETCH(int, clicks);
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server's keyboard: tst_keys_x.sh runs it on a virtual display");
@@ -250,30 +363,36 @@ private slots:
             Program = NewForm<TForm1>();
             Program->Show();
         }
+        const Qt::Key Pressed = key == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return;
         QWidget Other;
         Other.setWindowTitle(QStringLiteral("Other"));
         Other.resize(100, 100);
         Other.show();
         Other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Other));
+        const KeysSeen OnTheOther(&Other, Pressed);
         int Clicks = 0;
         auto* Button = static_cast<QPushButton*>(WidgetOf(Program->Button1));
+        const KeysSeen OnTheButton(Button, Pressed);
         const QMetaObject::Connection Counting = connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
         // The key is down before the focus comes, however late a busy
-        // machine starts xdotool; then past the keyboard's delay before it
-        // repeats.
+        // machine starts xdotool; then repeated there, past the keyboard's
+        // delay.
         QProcess Keys;
         Keys.start(QStringLiteral("xdotool"), {"keydown", key});
         QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(OnTheOther.Presses >= 2, 30000);
         QWidget* Window = WidgetOf(Program.get());
         Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Window));
         Button->setFocus();
         Keys.start(QStringLiteral("xdotool"), afterTheFocus.split(u' '));
         QVERIFY2(Keys.waitForFinished(10000) && Keys.exitCode() == 0, qPrintable(Keys.errorString()));
-        QTest::qWait(500);
+        // Each click comes before the release that ends its press, and
+        // xdotool has ended once the server has every key it sent.
+        QTRY_COMPARE_WITH_TIMEOUT(OnTheButton.Releases, releases, 30000);
         disconnect(Counting);
+        QVERIFY2(OnTheButton.PressesHeld > 0, "no repeat of the held key reached the button");
         QCOMPARE(Clicks, clicks);
     }
 };

@@ -26,23 +26,27 @@ xcb_connection_t* XConnection()
 }
 
 // The keys that were down as a window of the application last took the
-// focus, by X key code, and the server's time of their first release since.
-// The server says which keys are down right after the focus event, in the
-// order of the keyboard's own events, so a key pressed after the focus
-// came is never among them. Qt hands on key events later than they pass
-// here, so a press is told from a repeat by its time, not by the order.
+// focus, by X key code, and those of them released since. The server says
+// which keys are down right after the focus event, in the order of the
+// keyboard's own events, so a key pressed after the focus came is never
+// among them.
 std::bitset<256> DownAtFocus;
 std::bitset<256> Released;
-std::array<quint32, 256> ReleasedAt{};
-// The last presses as the server sent them: key, time and the window each
-// went to. As another window of the application hands the focus on, Qt
-// gives the new one the presses the server still sends the old one, ahead
-// of the focus event and the keys down with it; and it hands a press on
-// after more of a held key's repeats have passed here.
+// The last presses as the server sent them: key, time, the window each
+// went to, and whether it was a repeat of a key held since before the
+// focus. Qt hands a press on after later events have passed here: more of
+// the key's repeats, and its release, which often comes in the same
+// millisecond as its last repeat. So a press is judged as it passes here,
+// in the server's order, and the verdict kept until Qt hands it on. As
+// another window of the application hands the focus on, Qt gives the new
+// one the presses the server still sends the old one, ahead of the focus
+// event and the keys down with it.
 struct TPress {
     quint32 Code = 0;
     quint32 Time = 0;
     xcb_window_t Window = 0;
+    bool HeldFromBeforeFocus = false;
+    bool HandedOn = false;
 };
 std::array<TPress, 256> Presses{};
 std::size_t NextPress = 0;
@@ -73,19 +77,14 @@ public:
         }
         case XCB_KEY_PRESS: {
             const auto* Press = reinterpret_cast<const xcb_key_press_event_t*>(Event);
-            Presses[NextPress] = {Press->detail, Press->time, Press->event};
+            const bool Held = DownAtFocus.test(Press->detail) && !Released.test(Press->detail);
+            Presses[NextPress] = {Press->detail, Press->time, Press->event, Held, false};
             NextPress = (NextPress + 1) % Presses.size();
             break;
         }
         case XCB_KEY_RELEASE: {
-            const auto* Release = reinterpret_cast<const xcb_key_release_event_t*>(Event);
-            // The first release ends the hold from before the focus: by
-            // the time Qt hands on a press, a later release may have
-            // passed here already.
-            if (Released.test(Release->detail))
-                break;
-            Released.set(Release->detail);
-            ReleasedAt[Release->detail] = Release->time;
+            // The first release ends the hold from before the focus.
+            Released.set(reinterpret_cast<const xcb_key_release_event_t*>(Event)->detail);
             break;
         }
         }
@@ -95,6 +94,30 @@ public:
 private:
     std::uint8_t Last = 0;
 };
+
+// The press as it passed here: Qt hands presses on in the server's order,
+// so the oldest of that key and time not handed on yet.
+TPress* Passed(const QKeyEvent* Event)
+{
+    for (std::size_t Age = 0; Age < Presses.size(); ++Age) {
+        TPress& Press = Presses[(NextPress + Age) % Presses.size()];
+        if (!Press.HandedOn && Press.Code == Event->nativeScanCode() && Press.Time == quint32(Event->timestamp()))
+            return &Press;
+    }
+    return nullptr;
+}
+
+// Whether the server sent the press to another top-level window of the
+// application than the one it reached; a window not among them (a native
+// child's) is taken as the same.
+bool SentToAnotherWindow(const TPress& Press, const QWidget* Receiver)
+{
+    const QWindow* Reached = Receiver->window()->windowHandle();
+    for (QWindow* Window : QGuiApplication::topLevelWindows())
+        if (Window->handle() && xcb_window_t(Window->winId()) == Press.Window)
+            return Window != Reached;
+    return false;
+}
 
 }  // namespace
 
@@ -118,38 +141,19 @@ void WatchKeysDownAtFocus(QWidget* TopLevel)
     xcb_flush(Connection);
 }
 
-// Whether the server sent the press to another top-level window of the
-// application than the one it reached; a window not among them (a native
-// child's) is taken as the same.
-bool SentToAnotherWindow(const QKeyEvent* Event, const QWidget* Receiver)
-{
-    // The newest first: the server's clock comes round again in 49 days.
-    const TPress* Sent = nullptr;
-    for (std::size_t Back = 1; Back <= Presses.size() && !Sent; ++Back) {
-        const TPress& Press = Presses[(NextPress + Presses.size() - Back) % Presses.size()];
-        if (Press.Code == Event->nativeScanCode() && Press.Time == quint32(Event->timestamp()))
-            Sent = &Press;
-    }
-    if (!Sent)
-        return false;
-    const QWindow* Reached = Receiver->window()->windowHandle();
-    for (QWindow* Window : QGuiApplication::topLevelWindows())
-        if (Window->handle() && xcb_window_t(Window->winId()) == Sent->Window)
-            return Window != Reached;
-    return false;
-}
-
 bool HeldSinceBeforeFocus(const QKeyEvent* Event, const QWidget* Receiver)
 {
     const quint32 Code = Event->nativeScanCode();
-    if (Code >= DownAtFocus.size())
+    // X's key codes run from 8: an event without one never came from the
+    // server.
+    if (Code < 8 || Code >= DownAtFocus.size())
         return false;
-    if (SentToAnotherWindow(Event, Receiver))
-        return true;
-    if (!DownAtFocus.test(Code))
-        return false;
-    // The server's clock counts milliseconds round in 32 bits.
-    return !Released.test(Code) || qint32(quint32(Event->timestamp()) - ReleasedAt[Code]) < 0;
+    TPress* Press = Passed(Event);
+    // One that passed too long ago to be still listed: the key as it is now.
+    if (!Press)
+        return DownAtFocus.test(Code) && !Released.test(Code);
+    Press->HandedOn = true;
+    return Press->HeldFromBeforeFocus || SentToAnotherWindow(*Press, Receiver);
 }
 
 void UseDetectableAutoRepeat()

@@ -15,7 +15,7 @@ void UseDetectableAutoRepeat();
 // repeats here as presses.
 void WatchKeysDownAtFocus(QWidget* TopLevel);
 
-// Whether the key was down already as the receiver's window took the
-// focus, and has not been released since; or the server sent this press to
-// another window of the application.
+// Whether the server sent this press while its key was still down from
+// before the receiver's window took the focus, not yet released since; or
+// sent it to another window of the application.
 bool HeldSinceBeforeFocus(const QKeyEvent* Event, const QWidget* Receiver);
