@@ -274,7 +274,8 @@ echo "Xft.dpi: 96" | xrdb -nocpp -merge
 
 # Qt's scaling variables at what no screen can be drawn at, under the
 # window manager: one line naming the variable, status 1, never a crash
-# (a negative factor), a silent run (0) or a window off the screen.
+# (a negative factor), a silent run (0), a window off the screen or one
+# too small to read.
 # "variable|what it says after 'Cannot open a window: '"
 while IFS='|' read -r variable said; do
     status=0
@@ -286,6 +287,7 @@ done <<'ROWS'
 QT_SCALE_FACTOR=-2|QT_SCALE_FACTOR is "-2", not a number above 0.
 QT_SCALE_FACTOR=0|QT_SCALE_FACTOR is "0", not a number above 0.
 QT_SCALE_FACTOR=1e9|Qt's scaling (QT_SCALE_FACTOR=1e9) makes the window 430000000000 x 205000000000 pixels, larger than the screen's work area.
+QT_SCALE_FACTOR=0.01|Qt's scaling (QT_SCALE_FACTOR=0.01) makes the window 4 x 2 pixels, smaller than at 1x, where Qt draws only part of each control.
 QT_FONT_DPI=10000|Qt's scaling (QT_FONT_DPI=10000) makes the window 44792 x 21354 pixels, larger than the screen's work area.
 ROWS
 

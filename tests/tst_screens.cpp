@@ -119,6 +119,23 @@ const std::vector<TScreenCase> Cases = {
      Close1x,
      {144, 15},
      1},
+    {"96 dpi, Qt's scale factor 1",
+     {{{0, 0, 1920, 1080}, 96}},
+     {"QT_SCALE_FACTOR=1"},
+     {745, 437, 430, 205},
+     11,
+     Close1x,
+     {144, 15},
+     1},
+    // A font density below the screen's does not take Qt below 1x.
+    {"96 dpi, Qt's font density 48",
+     {{{0, 0, 1920, 1080}, 96}},
+     {"QT_FONT_DPI=48"},
+     {745, 437, 430, 205},
+     11,
+     Close1x,
+     {144, 15},
+     1},
     {"96 dpi, Qt's scale factor asked for",
      {{{0, 0, 1920, 1080}, 96}},
      {"QT_SCALE_FACTOR=2"},
@@ -147,8 +164,20 @@ const std::vector<TRefusedCase> Refused = {
      "screen's work area."},
     {"factor larger than the screen", "QT_SCALE_FACTOR=3",
      "Qt's scaling (QT_SCALE_FACTOR=3) makes the window 1290 x 615 pixels, larger than the screen's work area."},
+    // Below 1x Qt draws only part of each control, and at a hundredth
+    // nothing legible; at 1 itself it draws the whole window (above).
     {"factor too small to draw", "QT_SCALE_FACTOR=1e-5",
-     "Qt's scaling (QT_SCALE_FACTOR=1e-5) makes the window 0.0043 x 0.0021 pixels, smaller than a pixel."},
+     "Qt's scaling (QT_SCALE_FACTOR=1e-5) makes the window 0.0043 x 0.0021 pixels, smaller than at 1x, where Qt "
+     "draws only part of each control."},
+    {"factor of a hundredth", "QT_SCALE_FACTOR=0.01",
+     "Qt's scaling (QT_SCALE_FACTOR=0.01) makes the window 4 x 2 pixels, smaller than at 1x, where Qt draws only "
+     "part of each control."},
+    {"factor just below 1", "QT_SCALE_FACTOR=0.9",
+     "Qt's scaling (QT_SCALE_FACTOR=0.9) makes the window 387 x 185 pixels, smaller than at 1x, where Qt draws "
+     "only part of each control."},
+    {"screen factor below 1", "QT_SCREEN_SCALE_FACTORS=0.5",
+     "Qt's scaling (QT_SCREEN_SCALE_FACTORS=0.5) makes the window 215 x 103 pixels, smaller than at 1x, where Qt "
+     "draws only part of each control."},
     {"screen factor 0", "QT_SCREEN_SCALE_FACTORS=0",
      "QT_SCREEN_SCALE_FACTORS is \"0\", not numbers above 0 (one a screen, each FACTOR or SCREEN=FACTOR, "
      "separated by \";\")."},

@@ -69,8 +69,19 @@ bool TControl::ReadProperty(const AnsiString& PropertyName, const TPropertyValue
 
 void TControl::SetParentComponent(TComponent* AParent) { SetParent(dynamic_cast<TControl*>(AParent)); }
 
-void TControl::Loaded() { FPeer->SetName(Name()); }
+void TControl::Loaded()
+{
+    FPeer->SetName(Name());
+    ApplyBounds();
+}
 
-void TControl::ApplyBounds() { FPeer->SetBounds({FLeft, FTop, FWidth, FHeight}); }
+// A control being read from its description is placed once, when it has
+// been read, not at each of Left, Top, Width and Height: each placement is
+// a call to the window system, and the window is not shown before then.
+void TControl::ApplyBounds()
+{
+    if (!Loading())
+        FPeer->SetBounds({FLeft, FTop, FWidth, FHeight});
+}
 
 void TControl::ApplyCaption() { FPeer->SetCaption(FCaption); }

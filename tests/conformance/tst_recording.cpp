@@ -69,6 +69,23 @@ int main(int argc, char** argv)
         return std::string();
     });
 
+    // Each placement is a call to the window system; while the form is
+    // read nothing is shown, so only where each control ends up counts.
+    Case("the form and each control read from the description are placed once", [&] {
+        for (int Index = -1; Index < Form->ComponentCount(); ++Index) {
+            auto* Control = Index < 0 ? Form.get() : dynamic_cast<TControl*>(Form->Components(Index));
+            if (!Control)
+                continue;
+            const std::vector<std::string>& Calls = NullPeerOf(*Control).Calls;
+            const auto Placements = std::count_if(Calls.begin(), Calls.end(), [](const std::string& Call) {
+                return Call.rfind("SetBounds", 0) == 0;
+            });
+            if (Placements != 1)
+                return Text("%s was placed %d times", Control->Name().c_str(), int(Placements));
+        }
+        return std::string();
+    });
+
     Form->Show();
     const std::size_t Shown = Where("Form1: Show");
 

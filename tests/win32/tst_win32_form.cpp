@@ -61,5 +61,49 @@ int main()
         return Wrong;
     });
 
+    // A control's window is made in its parent once it has one, with what
+    // it was told before; one needed sooner is made in the parking window
+    // and moved over.
+    Case("a control told its caption, place and focus before its parent keeps them in the parent", [] {
+        const std::unique_ptr<TApplicationPeer> Peer = Backend::NewApplicationPeer();
+        int Arguments = 0;
+        Peer->Initialize(Arguments, nullptr);
+        const std::unique_ptr<TFormPeer> Form = Backend::NewFormPeer();
+        TFont Font;
+        Font.Name = "Tahoma";
+        Font.Height = -11;
+        Form->SetAppearance(TColor::clBtnFace, Font);
+        const HWND FormWindow = WindowOfPeer(*Form);
+        std::string Wrong;
+        for (const bool NeededBefore : {false, true}) {
+            const std::unique_ptr<TButtonPeer> Button = Backend::NewButtonPeer();
+            Button->SetFocusable(true);
+            Button->SetCaption("sleep 1000");
+            Button->SetBounds({6, 9, 124, 25});
+            if (NeededBefore)
+                Button->FittingSize();
+            Button->SetParent(Form.get());
+            const HWND Made = WindowOfPeer(*Button);
+            wchar_t Caption[32] = {};
+            GetWindowTextW(Made, Caption, 32);
+            RECT Place{};
+            GetWindowRect(Made, &Place);
+            MapWindowPoints(nullptr, FormWindow, reinterpret_cast<POINT*>(&Place), 2);
+            const char* Kind = NeededBefore ? "measured before its parent" : "made in its parent";
+            if (GetParent(Made) != FormWindow)
+                Wrong += Text("%s: not in the form; ", Kind);
+            if (std::wstring(Caption) != L"sleep 1000")
+                Wrong += Text("%s: its caption is lost; ", Kind);
+            if (Place.left != 6 || Place.top != 9 || Place.right - Place.left != 124 || Place.bottom - Place.top != 25)
+                Wrong += Text("%s: at %ld,%ld %ldx%ld; ", Kind, Place.left, Place.top, Place.right - Place.left,
+                              Place.bottom - Place.top);
+            if (!(GetWindowLongPtrW(Made, GWL_STYLE) & WS_TABSTOP))
+                Wrong += Text("%s: not a tab stop; ", Kind);
+            if (FontOfWindow(Made) != FontOfWindow(FormWindow))
+                Wrong += Text("%s: not in the form's font; ", Kind);
+        }
+        return Wrong;
+    });
+
     return Finish();
 }

@@ -110,8 +110,11 @@ QString QtScalingUndrawable(const QSize& Window)
     const double Width = Window.width() * Factor;
     const double Height = Window.height() * Factor;
     QString Problem;
-    if (Width < 1 || Height < 1)
-        Problem = QStringLiteral("smaller than a pixel");
+    // Below one to one, Qt draws each widget only in part, clipped to
+    // where it would stand at 1x: labels and buttons go missing, and at
+    // 0.01 the window is 4 x 2 pixels with nothing legible in it.
+    if (Factor < 1)
+        Problem = QStringLiteral("smaller than at 1x, where Qt draws only part of each control");
     // A window larger than the screen at 1x keeps its title bar on it;
     // one that only the user's factor makes larger is theirs to change.
     // The area in Qt's units is rounded down, to none at all under a

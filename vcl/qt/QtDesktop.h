@@ -26,6 +26,6 @@ bool UserSetQtScaling();
 QString UnusableQtScaling();
 
 // Where the user's Qt scaling makes a window of this size, in Qt's units,
-// smaller than a pixel, or larger than the primary monitor's work area
+// smaller than at 1x, or larger than the primary monitor's work area
 // though at 1x it would fit: what to say of it; else an empty string.
 QString QtScalingUndrawable(const QSize& Window);

@@ -12,13 +12,11 @@
 //  [ ] no "cannot open a window" and no lost window: Windows has neither
 // What keeps the program standing where the plain API alone would not is
 // in survival/: an exception kept out of Windows' own code
-// (Win32Exceptions.cpp), the window a control waits in for its parent
-// (Win32Parking.cpp) and a reader's description of a button
+// (Win32Exceptions.cpp), the window that holds a control needed before it
+// has a parent (Win32Parking.cpp) and a reader's description of a button
 // (Win32Accessible.cpp).
 
 #include "vcl/win32/Win32Peer.h"
-
-#include <commctrl.h>
 
 namespace {
 
@@ -36,20 +34,6 @@ std::wstring ApplicationTitle()
     if (Extension != std::wstring::npos && Extension > 0)
         Title.resize(Extension);
     return Title;
-}
-
-// The buttons and labels in the common controls' look, which the manifest
-// asks for, registered as that library asks. Loaded here, not linked: a
-// linked library is started with the process, before the program runs,
-// and there under 32-bit Wine it raised the start's peak memory by 2 MiB.
-// Without it the system's own classes draw them, in the classic look.
-void StartCommonControls()
-{
-    const auto Start =
-        LibraryFunction<decltype(&InitCommonControlsEx)>(LoadLibraryW(L"comctl32.dll"), "InitCommonControlsEx");
-    const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-    if (Start)
-        Start(&Controls);
 }
 
 // A key held down repeats its press; a button is pressed once.
@@ -89,9 +73,12 @@ class Win32ApplicationPeer final : public TApplicationPeer {
 public:
     void Initialize(int&, char**) override
     {
-        StartCommonControls();
+        // The buttons and labels take the common controls' look from the
+        // manifest alone: Windows loads that library as the first of them
+        // is made. Linked, it started with the process and raised 32-bit
+        // Wine's peak memory by 2 MiB; started here with
+        // InitCommonControlsEx, it cost the start more than that load does.
         RegisterFormClass();
-        CreateParkingWindow();
         Ready = true;
     }
 

@@ -39,11 +39,44 @@ Win32WindowHolder::Win32WindowHolder(HWND AWindow) : Window(AWindow)
     Peers()[Window] = this;
 }
 
+Win32WindowHolder::Win32WindowHolder(const wchar_t* AClassName, DWORD AStyle)
+{
+    Told.ClassName = AClassName;
+    Told.Style = AStyle;
+}
+
 Win32WindowHolder::~Win32WindowHolder() { DestroyOwnWindow(); }
+
+HWND Win32WindowHolder::OwnWindow() const
+{
+    if (!Window)
+        MakeWindow(ParkingWindow());
+    return Window;
+}
+
+void Win32WindowHolder::MakeWindow(HWND Parent) const
+{
+    // Buttons' identifiers start above those the dialog manager gives its
+    // own meaning (IDOK, IDCANCEL and the rest).
+    static int NextIdentifier = 100;
+    const HWND Made = CreateWindowExW(0, Told.ClassName, Told.Caption.c_str(), WS_CHILD | WS_VISIBLE | Told.Style,
+                                      Told.Bounds.Left, Told.Bounds.Top, Told.Bounds.Width, Told.Bounds.Height, Parent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextIdentifier++)),
+                                      GetModuleHandleW(nullptr), nullptr);
+    if (!Made)
+        throw Exception("Cannot create a control");
+    Window = Made;
+    Peers()[Window] = const_cast<Win32WindowHolder*>(this);
+    Told = {};
+    WindowMade();
+    // Drawn for the first time once its form is shown.
+    if (const HFONT Font = FontOfWindow(Parent))
+        SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+}
 
 void Win32WindowHolder::DestroyOwnWindow()
 {
-    if (PeerOfWindow(Window) != this)
+    if (!Window || PeerOfWindow(Window) != this)
         return;
     // A form's window takes its controls' windows with it when it goes
     // first: none of them is a peer's any longer, so that a handle the
@@ -55,7 +88,7 @@ void Win32WindowHolder::DestroyOwnWindow()
     --Destroying;
 }
 
-HWND WindowOfPeer(TControlPeer& Peer) { return dynamic_cast<Win32WindowHolder&>(Peer).Window; }
+HWND WindowOfPeer(TControlPeer& Peer) { return dynamic_cast<Win32WindowHolder&>(Peer).OwnWindow(); }
 
 Win32WindowHolder* PeerOfWindow(HWND Window)
 {

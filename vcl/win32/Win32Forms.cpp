@@ -95,11 +95,16 @@ public:
     }
 
     // The dialog manager moves the focus in the order of the children.
+    // Controls made in their tab order, as a description's usually are,
+    // are in it already and are not moved.
     void SetTabChain(const std::vector<TControlPeer*>& Chain) override
     {
-        for (std::size_t Index = 1; Index < Chain.size(); ++Index)
-            SetWindowPos(WindowOfPeer(*Chain[Index]), WindowOfPeer(*Chain[Index - 1]), 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        for (std::size_t Index = 1; Index < Chain.size(); ++Index) {
+            const HWND Previous = WindowOfPeer(*Chain[Index - 1]);
+            const HWND Control = WindowOfPeer(*Chain[Index]);
+            if (GetWindow(Previous, GW_HWNDNEXT) != Control)
+                SetWindowPos(Control, Previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 
     // Windows keeps its fonts loaded for every program, and the form's

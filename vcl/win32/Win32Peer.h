@@ -21,8 +21,9 @@
 
 std::wstring ToWideString(const AnsiString& Text);
 
-// The window that holds a control until it is given its own parent: a
-// Win32 child window cannot be made without one.
+// The window that holds a control whose window is needed before it has a
+// parent of its own, or that is taken from its parent: a Win32 child
+// window cannot be without one. Made the first time it is asked for.
 HWND ParkingWindow();
 
 // The font a form gives its controls; nullptr before it has one.
@@ -45,18 +46,42 @@ public:
 // itself, so that windows the backend did not make are never taken for
 // its own, and nothing another program writes into a window is taken for
 // a peer.
+//
+// A control's window is made when it is first given a parent, in that
+// parent, with what the control was told until then: made elsewhere and
+// moved, it would cost the window system a round trip for each move, at
+// every start. A window needed before that is made in the parking window.
 class Win32WindowHolder {
 public:
+    // A window made already: a form's.
     explicit Win32WindowHolder(HWND AWindow);
+    // A control's, of the class and style given, made when it is needed.
+    Win32WindowHolder(const wchar_t* AClassName, DWORD AStyle);
     virtual ~Win32WindowHolder();
     Win32WindowHolder(const Win32WindowHolder&) = delete;
     Win32WindowHolder& operator=(const Win32WindowHolder&) = delete;
 
-    HWND Window;
+    // The peer's window, made now in the parking window if it has none.
+    HWND OwnWindow() const;
 
 protected:
+    bool Made() const { return Window != nullptr; }
+    // Makes the window in its parent, placed and titled as told so far.
+    void MakeWindow(HWND Parent) const;
+    // What a control's window takes on as it is made (its subclass).
+    virtual void WindowMade() const {}
     // Destroys the window, with its children, unless it is gone already.
     void DestroyOwnWindow();
+
+    // Before the window is made, what it will be made with.
+    struct Waiting {
+        const wchar_t* ClassName = nullptr;
+        DWORD Style = 0;
+        TPeerRect Bounds{};
+        std::wstring Caption;
+    };
+    mutable Waiting Told;
+    mutable HWND Window = nullptr;
 };
 
 // The window behind a peer of this backend.
@@ -87,31 +112,52 @@ void ForgetFocus(HWND Form);
 template <class TPeerInterface>
 class Win32WindowPeer : public TPeerInterface, public Win32WindowHolder {
 public:
-    explicit Win32WindowPeer(HWND AWindow) : Win32WindowHolder(AWindow) {}
+    using Win32WindowHolder::Win32WindowHolder;
 
     void SetName(const AnsiString&) override {}
     void SetBounds(const TPeerRect& Bounds) override
     {
+        if (!Made()) {
+            Told.Bounds = Bounds;
+            return;
+        }
         SetWindowPos(Window, nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    void SetCaption(const AnsiString& Caption) override { SetWindowTextW(Window, ToWideString(Caption).c_str()); }
+    void SetCaption(const AnsiString& Caption) override
+    {
+        if (!Made()) {
+            Told.Caption = ToWideString(Caption);
+            return;
+        }
+        SetWindowTextW(Window, ToWideString(Caption).c_str());
+    }
     void SetParent(TControlPeer* Parent) override
     {
-        const HWND NewParent = Parent ? WindowOfPeer(*Parent) : ParkingWindow();
-        ::SetParent(Window, NewParent);
+        const HWND NewParent = Parent ? WindowOfPeer(*Parent) : nullptr;
+        if (!Made()) {
+            if (NewParent)
+                MakeWindow(NewParent);
+            return;
+        }
+        const HWND Holder = NewParent ? NewParent : ParkingWindow();
+        ::SetParent(Window, Holder);
         // Stacked in the order made, as the dialog manager's Tab expects
         // where no tab order is given: a new parent puts its child on top.
         SetWindowPos(Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (const HFONT Font = FontOfWindow(NewParent))
+        if (const HFONT Font = FontOfWindow(Holder))
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
     }
     void SetFocusable(bool Focusable) override
     {
+        if (!Made()) {
+            Told.Style = Focusable ? (Told.Style | WS_TABSTOP) : (Told.Style & ~DWORD{WS_TABSTOP});
+            return;
+        }
         const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
         SetWindowLongPtrW(Window, GWL_STYLE, Focusable ? (Style | WS_TABSTOP) : (Style & ~LONG_PTR{WS_TABSTOP}));
     }
-    void SetFocus() override { FocusControl(Window); }
+    void SetFocus() override { FocusControl(OwnWindow()); }
     TPeerSize FittingSize() const override;
 };
 
@@ -122,7 +168,7 @@ TPeerSize TextExtent(HWND Window);
 template <class TPeerInterface>
 TPeerSize Win32WindowPeer<TPeerInterface>::FittingSize() const
 {
-    return TextExtent(Window);
+    return TextExtent(OwnWindow());
 }
 
 // A WM_NOTIFY to the form: a button of its own painting itself asks how
@@ -146,6 +192,5 @@ TFunction LibraryFunction(HMODULE Library, const char* Name)
 }
 
 // What the application sets up before any window is made: the form's
-// window class and the parking window.
+// window class.
 void RegisterFormClass();
-void CreateParkingWindow();

@@ -8,17 +8,6 @@
 
 namespace {
 
-// A control's window, made in the parking window until it is given its
-// own parent. Buttons' identifiers start above those the dialog manager
-// gives its own meaning (IDOK, IDCANCEL and the rest).
-HWND NewControlWindow(const wchar_t* ClassName, DWORD Style)
-{
-    static int NextIdentifier = 100;
-    return CreateWindowExW(0, ClassName, L"", WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, ParkingWindow(),
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextIdentifier++)), GetModuleHandleW(nullptr),
-                           nullptr);
-}
-
 // The classes' own procedures, which each control's goes on to. Kept in
 // the process: a subclass's data kept in a window property could be
 // overwritten by any other program.
@@ -83,10 +72,9 @@ LRESULT CALLBACK LabelProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM
 
 class Win32ButtonPeer final : public Win32WindowPeer<TButtonPeer>, public Win32Clickable {
 public:
-    Win32ButtonPeer() : Win32WindowPeer(NewControlWindow(L"BUTTON", BS_PUSHBUTTON))
-    {
-        ButtonClassProcedure = Subclass(Window, ButtonProcedure);
-    }
+    Win32ButtonPeer() : Win32WindowPeer(L"BUTTON", BS_PUSHBUTTON) {}
+
+    void WindowMade() const override { ButtonClassProcedure = Subclass(Window, ButtonProcedure); }
 
     // Under Wine the first read of the performance counter after the
     // program sat idle costs microseconds. Read here once, that cost falls
@@ -129,10 +117,9 @@ class Win32LabelPeer final : public Win32WindowPeer<TLabelPeer> {
 public:
     // Captions are plain text: an ampersand is shown, never taken as a
     // mnemonic, and the line never wraps.
-    Win32LabelPeer() : Win32WindowPeer(NewControlWindow(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX))
-    {
-        LabelClassProcedure = Subclass(Window, LabelProcedure);
-    }
+    Win32LabelPeer() : Win32WindowPeer(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX) {}
+
+    void WindowMade() const override { LabelClassProcedure = Subclass(Window, LabelProcedure); }
 
     ~Win32LabelPeer() override { SetFocusControl(nullptr); }
 
@@ -144,9 +131,9 @@ public:
         if (Win32ButtonPeer* Previous = ButtonOfWindow(SpeakingFor))
             Previous->Label = nullptr;
         auto* Button = dynamic_cast<Win32ButtonPeer*>(Control);
-        SpeakingFor = Button ? Button->Window : nullptr;
+        SpeakingFor = Button ? Button->OwnWindow() : nullptr;
         if (Button) {
-            Button->Label = Window;
+            Button->Label = OwnWindow();
             DescriptionChanged(SpeakingFor);
         }
     }

@@ -1,19 +1,13 @@
 #include "vcl/win32/Win32Peer.h"
 
-namespace {
-
-HWND Parking = nullptr;
-
-}  // namespace
-
-void CreateParkingWindow()
+HWND ParkingWindow()
 {
-    if (Parking)
-        return;
-    Parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
-    if (!Parking)
-        throw Exception("Cannot create the application's windows");
+    static HWND Parking = nullptr;
+    if (!Parking) {
+        Parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+        if (!Parking)
+            throw Exception("Cannot create the application's windows");
+    }
+    return Parking;
 }
-
-HWND ParkingWindow() { return Parking; }
