@@ -11,9 +11,11 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <cstdint>
 #include <memory>
+#include <sched.h>
 #include <xcb/xproto.h>
 
 namespace {
@@ -271,6 +273,26 @@ private slots:
             HandOnKey(Button, QEvent::KeyRelease, Key, Code, Released + 5);
         }
         QCOMPARE(Form->Clicks, std::vector<std::string>(std::size_t(clicks), "Button2"));
+    }
+
+    // The load of the busy machine below is one spinner on each processor
+    // the test may run on, as taskset narrows them: here the last of
+    // them alone.
+    void busyCoresOnTheAffinityAlone()
+    {
+        cpu_set_t Whole;
+        QCOMPARE(sched_getaffinity(0, sizeof Whole, &Whole), 0);
+        const auto Restore = qScopeGuard([&] { sched_setaffinity(0, sizeof Whole, &Whole); });
+        int Last = 0;
+        for (int Processor = 0; Processor < CPU_SETSIZE; ++Processor)
+            if (CPU_ISSET(Processor, &Whole))
+                Last = Processor;
+        cpu_set_t Alone;
+        CPU_ZERO(&Alone);
+        CPU_SET(Last, &Alone);
+        QCOMPARE(sched_setaffinity(0, sizeof Alone, &Alone), 0);
+        const BusyCores Load;
+        QCOMPARE(Load.Processors(), std::vector<int>{Last});
     }
 
     // The keys of the X server's keyboard, sent by xdotool, on the

@@ -8,8 +8,9 @@
 #include <vector>
 
 // The processors this process may run on, by number: those of its
-// affinity (what taskset and nproc go by), no more of them than its
-// control groups' processor quotas pay for, rounded up.
+// affinity (what taskset and nproc go by), no more of them than the
+// processor quotas of its control group and of those above it pay for,
+// rounded up.
 std::vector<int> AllowedProcessors();
 
 // While it lives, one process spinning on each allowed processor, each
