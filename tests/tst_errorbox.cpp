@@ -3,6 +3,8 @@
 #include "ErrorBoxes.h"
 #include "TestMain.h"
 
+#include <cstdlib>
+
 namespace {
 
 // A form class whose description the program does not carry.
@@ -22,6 +24,9 @@ const TPublishedTable TUndescribedForm::Published = [] {
 
 class TestErrorBox : public QObject {
     Q_OBJECT
+
+    // Before any box: every test shows one.
+    const QFont TitleFontAtStart = QApplication::font("QMdiSubWindowTitleBar");
 
 private slots:
     void aFormThatCannotBeCreatedLeavesNoWindow()
@@ -51,6 +56,52 @@ private slots:
         QCOMPARE(Boxes.Seen[0].ButtonCount, 1);
         QCOMPARE(Boxes.Seen[0].Title, QString("tst_errorbox"));
         QCOMPARE(Boxes.Seen[0].Format, Qt::PlainText);
+    }
+
+    // Qt sizes the box in points: at a density no screen has (its run on
+    // an X display of Xft.dpi 10000) it was 1024 x 8743 pixels, its OK
+    // button far below the screen's edge. Where Qt's own box of the same
+    // text fits the work area (at 96 and 192 dpi), the box is that one,
+    // in size and place; else it is centred on the work area. Either way
+    // its text and its button are on the work area, the text shown whole,
+    // and what it changes of the application's measures to fit is as it
+    // was after.
+    void theBoxFitsOnTheScreenWithItsTextAndButton()
+    {
+        TErrorBoxes Boxes;
+        Exception Failure("Resource TForm1 not found");
+        Application->ShowException(&Failure);
+        QCOMPARE(QApplication::font("QMdiSubWindowTitleBar"), TitleFontAtStart);
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_Use96Dpi));
+        QCOMPARE(Boxes.Seen.size(), 1);
+        const TErrorBoxSeen& Box = Boxes.Seen[0];
+        // Qt's own box of the same text, as Qt draws and places it here.
+        QMessageBox QtsOwn(QMessageBox::Critical, Box.Title, Box.Text, QMessageBox::Ok);
+        QtsOwn.setTextFormat(Qt::PlainText);
+        QtsOwn.show();
+        const QRect QtsOwnPlace = QtsOwn.geometry();
+        QtsOwn.hide();
+        const QString Seen = QStringLiteral("box %1,%2 %3x%4 on a work area of %5x%6")
+                                 .arg(Box.Inside.x())
+                                 .arg(Box.Inside.y())
+                                 .arg(Box.Inside.width())
+                                 .arg(Box.Inside.height())
+                                 .arg(Box.Area.width())
+                                 .arg(Box.Area.height());
+        QVERIFY2(Box.ClosedByOk, qPrintable(Seen));
+        QVERIFY2(Box.Area.contains(Box.Inside), qPrintable(Seen));
+        QVERIFY2(Box.Inside.contains(Box.Ok) && Box.Inside.contains(Box.TextPlace), qPrintable(Seen));
+        if (Box.Area.size().expandedTo(QtsOwnPlace.size()) == Box.Area.size()) {
+            QCOMPARE(Box.Inside, QtsOwnPlace);
+        } else {
+            // Off by no more than the frame the window manager adds.
+            const QPoint OffCentre = Box.Inside.center() - Box.Area.center();
+            const QSize Frame = Box.Frame.size() - Box.Inside.size();
+            QVERIFY2(std::abs(OffCentre.x()) <= Frame.width() && std::abs(OffCentre.y()) <= Frame.height(),
+                     qPrintable(Seen));
+        }
+        QVERIFY2(!Box.TextPlace.isEmpty() && Box.TextNeeds <= Box.TextShown,
+                 qPrintable(QStringLiteral("the text needs %1 pixels and has %2").arg(Box.TextNeeds).arg(Box.TextShown)));
     }
 
     void fullStopWhenTheMessageEndsAfterOne_data()

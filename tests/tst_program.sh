@@ -12,8 +12,8 @@
 # the toolkit writes during a good start reaches standard error; resource
 # limits and X screens it cannot draw on are said in one line, status 1;
 # Qt's scaling variables, set by the user, win, and one Qt cannot draw at
-# is said in one line, status 1; and the window is never scaled past what
-# the screen holds, whatever the density.
+# is said in one line, status 1; and the window, and the error box, are
+# never drawn larger than the screen holds, whatever the density.
 set -euo pipefail
 source "$(dirname "$0")/support/environment.sh"
 program=$1
@@ -52,6 +52,8 @@ echo "PASS: what the toolkit writes during a good start reaches standard error"
 "$undescribed_program" &
 pid=$!
 box=$(wait_for_window "$(basename "$undescribed_program")") || fail "no error box opened"
+read -r _ _ width height <<<"$(settled_window_geometry "$box")"
+box_at_96_dpi=${width}x${height}
 if xdotool search --onlyvisible --name '^Form1$' >/dev/null; then
     fail "a window opened although its description is missing"
 fi
@@ -270,6 +272,24 @@ done <<'ROWS'
 100000||860x410
 2147483647||860x410
 ROWS
+
+# The error box at a density no screen has, where Qt's own would be
+# 1024 x 8743 pixels: on the screen (1024 x 768), as large as at 96 dpi,
+# and answered.
+"$undescribed_program" &
+pid=$!
+box=$(wait_for_window "$(basename "$undescribed_program")") || fail "no error box opened at 2147483647 dpi"
+read -r left top width height <<<"$(settled_window_geometry "$box")"
+[ "${width}x${height}" = "$box_at_96_dpi" ] ||
+    fail "at 2147483647 dpi the error box is ${width}x${height} inside, at 96 dpi $box_at_96_dpi"
+read -r frame_left frame_right frame_top frame_bottom <<<"$(window_frame_extents "$box")"
+left=$((left - frame_left)) top=$((top - frame_top))
+width=$((width + frame_left + frame_right)) height=$((height + frame_top + frame_bottom))
+[ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1024 ] && [ $((top + height)) -le 768 ] ||
+    fail "at 2147483647 dpi the error box is ${width}x${height} outside, at $left,$top"
+xdotool windowfocus --sync "$box" key Return
+expect_exit_status "$pid" 1 || exit 1
+echo "PASS: at 2147483647 dpi the error box is on the screen, as large as at 96 dpi ($box_at_96_dpi inside)"
 echo "Xft.dpi: 96" | xrdb -nocpp -merge
 
 # Qt's scaling variables at what no screen can be drawn at, under the

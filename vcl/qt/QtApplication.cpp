@@ -1,7 +1,8 @@
 // The Qt backend: Qt 6 Widgets, on Linux. This file is its application;
 // what the contract asks of it (vcl/Backends.md, which names the file of
 // each duty) is in the files beside it:
-//  [X] the application: the way in, the run, the error box (here)
+//  [X] the application: the way in, the run (here); the error box
+//      (QtErrorBox.cpp)
 //  [X] forms: bounds, screens, appearance, tab chain, close (QtForms.cpp)
 //  [X] labels and buttons, Enter and Space (QtStdCtrls.cpp), what every
 //      peer does with its widget (QtPeer.h, QtControls.cpp)
@@ -17,6 +18,7 @@
 // guarded on the accessibility bus (QtAtSpiBus.cpp).
 
 #include "vcl/qt/QtDesktop.h"
+#include "vcl/qt/QtErrorBox.h"
 #include "vcl/qt/QtFontsAhead.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/survival/QtAccessible.h"
@@ -25,7 +27,6 @@
 #include "vcl/qt/survival/QtXServerWatch.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -88,11 +89,8 @@ public:
     void ShowError(const AnsiString& Text) override
     {
         AwaitFontsAhead();
-        QMessageBox Box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(Text),
-                        QMessageBox::Ok, QApplication::activeWindow());
-        Box.setTextFormat(Qt::PlainText);
         EndXServerWatch();
-        Box.exec();
+        ShowErrorBox(ToQString(Text));
     }
 
 private:
