@@ -17,5 +17,7 @@ void WatchKeysDownAtFocus(QWidget* TopLevel);
 
 // Whether the server sent this press while its key was still down from
 // before the receiver's window took the focus, not yet released since; or
-// sent it to another window of the application.
+// sent it to another window of the application. Asked once of each
+// press, as Qt hands it on: each call answers for the oldest press of that
+// key and time not asked of yet.
 bool HeldSinceBeforeFocus(const QKeyEvent* Event, const QWidget* Receiver);
