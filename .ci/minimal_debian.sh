@@ -120,6 +120,9 @@ for index in "${!checks[@]}"; do
     else
         verdict=FAIL
         failed=1
+        # The failing lines first: the log's end is often the steps that
+        # ran on after them.
+        grep -E 'FAIL|\*\*\*Failed|tests FAILED|Timeout' "$work/$name.log" | head -n 40 || true
         tail -n 40 "$work/$name.log"
     fi
     echo "$verdict: $command on a fresh minimal Debian 12 ($(grep -m1 '^Installing:' "$work/$name.log" | cut -c1-2000 || echo 'installed nothing'))"

@@ -60,12 +60,22 @@ std::string CalibrationAgainstTheClock(std::int64_t HoldMicroseconds, std::int64
     ExpendTime Meter;
     Meter.StartCount = 11;
     Meter.StopCount = 22;
-    const Mark First = TakeMark();
-    const std::int64_t WaitBefore = ProcessorWaitNanoseconds();
+    Mark First{};
+    std::int64_t WaitBefore = 0;
     std::int64_t Returned = 0;
-    {
+    // A busy machine may deliver the hold only after the calibration has
+    // returned, which then shows nothing of it: such a try is made again.
+    for (int Try = 1;; ++Try) {
+        First = TakeMark();
+        WaitBefore = ProcessorWaitNanoseconds();
         const auto Preemption = Disturbance::Start(HoldAtMicroseconds, HoldMicroseconds);
         Returned = Meter.Calibrate();
+        const std::int64_t Calibrated = ClockNanoseconds();
+        const std::int64_t Began = Preemption->FirstHoldBegan();
+        if (HoldMicroseconds == 0 || (Began != 0 && Began < Calibrated))
+            break;
+        if (Try == 10)
+            return "the hold never came before the calibration returned, in ten tries";
     }
     const std::int64_t Waited = ProcessorWaitNanoseconds() - WaitBefore;
     const Mark Last = TakeMark();

@@ -27,4 +27,9 @@ public:
     Disturbance(const Disturbance&) = delete;
     Disturbance& operator=(const Disturbance&) = delete;
     virtual ~Disturbance() = default;
+
+    // When the first hold began, on ClockNanoseconds' clock; 0 before it.
+    // A busy machine may deliver it later than asked, or not before the
+    // work it was meant for is over.
+    virtual std::int64_t FirstHoldBegan() const = 0;
 };

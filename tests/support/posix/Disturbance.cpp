@@ -29,10 +29,14 @@ std::int64_t ProcessorWaitNanoseconds()
 namespace {
 
 volatile std::int64_t HeldNanoseconds = 0;
+volatile std::int64_t FirstHeldAt = 0;
 
 void HoldTheThread(int)
 {
-    const std::int64_t Until = ClockNanoseconds() + HeldNanoseconds;
+    const std::int64_t Now = ClockNanoseconds();
+    if (FirstHeldAt == 0)
+        FirstHeldAt = Now;
+    const std::int64_t Until = Now + HeldNanoseconds;
     while (ClockNanoseconds() < Until) {
     }
 }
@@ -43,6 +47,7 @@ public:
     Alarm(std::int64_t AfterMicroseconds, std::int64_t HoldMicroseconds, std::int64_t PeriodMicroseconds)
     {
         HeldNanoseconds = HoldMicroseconds * 1000;
+        FirstHeldAt = 0;
         struct sigaction Action {};
         Action.sa_handler = HoldTheThread;  // no SA_RESTART: the signal cuts a plain nanosleep short
         sigaction(SIGALRM, &Action, &Previous);
@@ -57,6 +62,8 @@ public:
         setitimer(ITIMER_REAL, &Off, nullptr);
         sigaction(SIGALRM, &Previous, nullptr);
     }
+
+    std::int64_t FirstHoldBegan() const override { return FirstHeldAt; }
 
 private:
     struct sigaction Previous {};

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 std::int64_t ClockNanoseconds()
 {
     LARGE_INTEGER Count;
@@ -45,6 +47,8 @@ public:
         CloseHandle(Stop);
     }
 
+    std::int64_t FirstHoldBegan() const override { return FirstHeldAt.load(); }
+
 private:
     static DWORD WINAPI Run(void* Self)
     {
@@ -72,7 +76,10 @@ private:
             if (!WaitUntil(When))
                 return;
             SuspendThread(Target);
-            const std::int64_t Until = ClockNanoseconds() + Hold * 1000;
+            const std::int64_t Now = ClockNanoseconds();
+            if (FirstHeldAt.load() == 0)
+                FirstHeldAt = Now;
+            const std::int64_t Until = Now + Hold * 1000;
             while (ClockNanoseconds() < Until) {
             }
             ResumeThread(Target);
@@ -85,6 +92,7 @@ private:
     HANDLE Stop;
     HANDLE Target = nullptr;
     HANDLE Thread = nullptr;
+    std::atomic<std::int64_t> FirstHeldAt{0};
 };
 
 }  // namespace
