@@ -16,10 +16,9 @@ require_tools "${VIRTUAL_DISPLAY_TOOLS[@]}" "${DEMONSTRATION_TOOLS[@]}" wmctrl:w
 fail() { echo "FAIL: $*"; exit 1; }
 
 outer_size() {
-    local x y width height left right top bottom
-    read -r x y width height < <(window_client_geometry "$1")
-    read -r left right top bottom < <(window_frame_extents "$1")
-    echo "$((width + left + right))x$((height + top + bottom))"
+    local width height
+    read -r _ _ width height < <(window_outer_geometry "$1")
+    echo "${width}x${height}"
 }
 
 # Waits up to 5 seconds for the window's outer size to become the one given.
@@ -47,9 +46,9 @@ echo "the window mapped after $mapped_after s"
 awk -v t="$mapped_after" 'BEGIN {exit !(t >= 1.0)}' || fail "the window appeared before the calibration could end"
 
 expect_outer_size "$window" 430x205
-read -r x y _ _ < <(settled_window_geometry "$window")
-read -r left _ top _ < <(window_frame_extents "$window")
-corner="$((x - left)),$((y - top))"
+settled_window_geometry "$window" >/dev/null
+read -r x y _ _ < <(window_outer_geometry "$window")
+corner="$x,$y"
 [ "$corner" = "297,281" ] || fail "outer corner at $corner, expected 297,281 (centred on 1024x768)"
 echo "PASS: Form1 maps after the calibration, 430x205 with its frame, centred"
 

@@ -240,13 +240,13 @@ while IFS='|' read -r density variables size; do
     env $variables "$program" &
     pid=$!
     window=$(wait_for_window Form1) || fail "the window did not open at $density dpi"
-    read -r _ _ width height <<<"$(settled_window_geometry "$window")"
-    read -r left right top bottom <<<"$(window_frame_extents "$window")"
-    outer="$((width + left + right))x$((height + top + bottom))"
+    settled_window_geometry "$window" >/dev/null
+    read -r _ _ outer_width outer_height <<<"$(window_outer_geometry "$window")"
+    outer=${outer_width}x${outer_height}
     # The Close button's centre, at the window's scale (by halves too).
     read -r _ _ form_width _ < <(control_box Form1)
     read -r close_left close_top close_width close_height < <(control_box Button4)
-    click_in_window "$window" $(awk -v s="$((width + left + right))/$form_width" -v x="$close_left" -v y="$close_top" \
+    click_in_window "$window" $(awk -v s="$outer_width/$form_width" -v x="$close_left" -v y="$close_top" \
         -v w="$close_width" -v h="$close_height" 'BEGIN { split(s, r, "/"); f = r[1] / r[2]
                                                    printf "%d %d", (x + w / 2) * f, (y + h / 2) * f }')
     expect_exit_status "$pid" 0 || exit 1
@@ -254,7 +254,7 @@ while IFS='|' read -r density variables size; do
         # Scaled by a fraction, the frame's share rounds each time anew:
         # the width alone, to a few pixels.
         expected=${size#\~}
-        [ $(((width + left + right) - ${expected%x*})) -le 4 ] && [ $((${expected%x*} - (width + left + right))) -le 4 ] ||
+        [ $((outer_width - ${expected%x*})) -le 4 ] && [ $((${expected%x*} - outer_width)) -le 4 ] ||
             fail "at $density dpi $variables the window is $outer outside, expected about $expected"
     else
         [ "$outer" = "$size" ] || fail "at $density dpi $variables the window is $outer outside, expected $size"
@@ -279,12 +279,10 @@ ROWS
 "$undescribed_program" &
 pid=$!
 box=$(wait_for_window "$(basename "$undescribed_program")") || fail "no error box opened at 2147483647 dpi"
-read -r left top width height <<<"$(settled_window_geometry "$box")"
+read -r _ _ width height <<<"$(settled_window_geometry "$box")"
 [ "${width}x${height}" = "$box_at_96_dpi" ] ||
     fail "at 2147483647 dpi the error box is ${width}x${height} inside, at 96 dpi $box_at_96_dpi"
-read -r frame_left frame_right frame_top frame_bottom <<<"$(window_frame_extents "$box")"
-left=$((left - frame_left)) top=$((top - frame_top))
-width=$((width + frame_left + frame_right)) height=$((height + frame_top + frame_bottom))
+read -r left top width height <<<"$(window_outer_geometry "$box")"
 [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1024 ] && [ $((top + height)) -le 768 ] ||
     fail "at 2147483647 dpi the error box is ${width}x${height} outside, at $left,$top"
 xdotool windowfocus --sync "$box" key Return

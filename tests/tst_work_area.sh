@@ -77,9 +77,9 @@ work_area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4)
 "$program" &
 pid=$!
 window=$(wait_for_window Form1) || fail "the window did not open"
-read -r x y _ _ < <(settled_window_geometry "$window")
-read -r left _ top _ < <(window_frame_extents "$window")
-corner="$((x - left)),$((y - top))"
+settled_window_geometry "$window" >/dev/null
+read -r x y _ _ < <(window_outer_geometry "$window")
+corner="$x,$y"
 click_control "$window" Button4
 expect_exit_status "$pid" 0 || exit 1
 # 430 x 205 centred on 1024 x 728 from y 40.

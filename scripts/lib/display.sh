@@ -169,6 +169,14 @@ window_frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','
 }
 
+# The window with its frame on the screen: "x y width height".
+window_outer_geometry() {
+    local x y width height left right top bottom
+    read -r x y width height < <(window_client_geometry "$1")
+    read -r left right top bottom < <(window_frame_extents "$1")
+    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
 # The window's inside on the screen, as window_client_geometry gives it,
 # once the window manager has framed it and it has stopped moving (up to 5
 # seconds).
