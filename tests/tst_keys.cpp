@@ -283,10 +283,7 @@ private slots:
         cpu_set_t Whole;
         QCOMPARE(sched_getaffinity(0, sizeof Whole, &Whole), 0);
         const auto Restore = qScopeGuard([&] { sched_setaffinity(0, sizeof Whole, &Whole); });
-        int Last = 0;
-        for (int Processor = 0; Processor < CPU_SETSIZE; ++Processor)
-            if (CPU_ISSET(Processor, &Whole))
-                Last = Processor;
+        const int Last = AllowedProcessors().back();
         cpu_set_t Alone;
         CPU_ZERO(&Alone);
         CPU_SET(Last, &Alone);
